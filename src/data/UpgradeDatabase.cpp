@@ -1,0 +1,146 @@
+#include "UpgradeDatabase.h"
+
+#include "Database.h"
+#include "SqlTransaction.h"
+#include "clsSettings.h"
+
+#include <functional>
+
+UpgradeError::UpgradeError(int step, const QString& databaseError)
+    : DatabaseError(QString("The database could not be upgraded to version %1: %2")
+                        .arg(step)
+                        .arg(databaseError)),
+      m_step(step), m_databaseError(databaseError) {}
+
+void CreateCallPointsPagerGroupsTable(const QSqlDatabase& db) {
+    Database::execute(db, "CREATE TABLE CallPointsPagerGroups ("
+                          "Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                          "CallPointId INTEGER NOT NULL, "
+                          "PagerGroupId INTEGER NOT NULL, "
+                          "CONSTRAINT PrimaryKey UNIQUE (CallPointId, PagerGroupId))");
+}
+
+void CreatePagerMacroTable(const QSqlDatabase& db) {
+    Database::execute(db, "CREATE TABLE PagerMacro ("
+                          "Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                          "IsEnabled BOOLEAN NOT NULL, "
+                          "ToolbarDisplayAs VARCHAR(25) NOT NULL, "
+                          "Macro1 VARCHAR(255) NOT NULL, "
+                          "Macro2 VARCHAR(255) NOT NULL, "
+                          "CapCode VARCHAR(24), "
+                          "CONSTRAINT PrimaryKey UNIQUE (IsEnabled, ToolbarDisplayAs, Macro1, Macro2))");
+}
+
+namespace {
+
+void addColumn(const QSqlDatabase& db, const QString& table, const QString& column,
+               const QString& type) {
+    Database::execute(db, "ALTER TABLE " + table + " ADD COLUMN " + column + " " + type);
+}
+
+// One step: its schema changes and its version save commit together or not at all.
+void runStep(const QSqlDatabase& db, clsSettings& settings, int version,
+             const std::function<void()>& changes) {
+    try {
+        SqlTransaction transaction(db);
+        settings.SelectedItem().setDatabaseVersion(version);
+        changes();
+        settings.Save();
+        transaction.commit();
+    } catch (const DatabaseError& e) {
+        // The record set still holds the unsaved version; a later Load discards it.
+        throw UpgradeError(version, e.message());
+    }
+}
+
+} // namespace
+
+int UpgradeDatabase(const QSqlDatabase& db) {
+    clsSettings settings;
+    settings.Init(db);
+    try {
+        settings.Load();
+    } catch (const DatabaseError& e) {
+        throw UpgradeError(1, e.message());
+    }
+    if (settings.Count() < 1)
+        throw UpgradeError(1, "The database has no settings row.");
+
+    if (Database::columnCount(db, "Settings") == 6) {
+        try {
+            SqlTransaction transaction(db);
+            addColumn(db, "Settings", "DatabaseVersion", "INTEGER");
+            addColumn(db, "Settings", "SoundSettingNormal", "SMALLINT");
+            addColumn(db, "Settings", "SoundSettingAlert", "SMALLINT");
+            settings.Load();
+            clsSettingsItem& item = settings.SelectedItem();
+            item.setDatabaseVersion(1);
+            item.setPlayNormalSound(2);
+            item.setPlayAlertSound(2);
+            settings.Save();
+            transaction.commit();
+        } catch (const DatabaseError& e) {
+            settings.Load();
+            throw UpgradeError(1, e.message());
+        }
+    }
+    if (!Database::columnExists(db, "Settings", "DatabaseVersion"))
+        throw UpgradeError(1, "The Settings table has neither the oldest layout nor a "
+                              "DatabaseVersion column.");
+
+    clsSettingsItem& item = settings.SelectedItem();
+    if (item.DatabaseVersion() < 2) {
+        runStep(db, settings, 2, [&] {
+            addColumn(db, "CallTransactions", "CallPoint25", "VARCHAR(25)");
+            Database::execute(db, "UPDATE CallTransactions SET CallPoint25 = substr(CallPoint, 1, 25)");
+            Database::execute(db, "ALTER TABLE CallTransactions DROP COLUMN CallPoint");
+            addColumn(db, "CallTransactions", "CallPoint", "CHAR(25)");
+            Database::execute(db, "UPDATE CallTransactions SET CallPoint = CallPoint25");
+            Database::execute(db, "ALTER TABLE CallTransactions DROP COLUMN CallPoint25");
+        });
+    }
+    if (item.DatabaseVersion() == 2) {
+        runStep(db, settings, 3, [&] {
+            addColumn(db, "Settings", "IgnoreUnnamedCallPoints", "BOOLEAN");
+            Database::execute(db, "UPDATE Settings SET IgnoreUnnamedCallPoints = 0");
+        });
+    }
+    if (item.DatabaseVersion() == 3)
+        runStep(db, settings, 4, [&] { CreateCallPointsPagerGroupsTable(db); });
+    if (item.DatabaseVersion() == 4) {
+        runStep(db, settings, 5, [&] {
+            addColumn(db, "PagerGroup", "ScheduleStartTime", "DATETIME");
+            addColumn(db, "PagerGroup", "ScheduleEndTime", "DATETIME");
+            addColumn(db, "PagerGroup", "IsScheduled", "BOOLEAN");
+            Database::execute(db, "UPDATE PagerGroup SET IsScheduled = 0");
+        });
+    }
+    if (item.DatabaseVersion() == 5)
+        runStep(db, settings, 6, [&] { CreatePagerMacroTable(db); });
+    if (item.DatabaseVersion() == 6) {
+        runStep(db, settings, 7, [&] {
+            addColumn(db, "Settings", "DefaultWaitSecondsBetweenPages", "SMALLINT");
+            Database::execute(db, "UPDATE Settings SET DefaultWaitSecondsBetweenPages = 8");
+            addColumn(db, "Settings", "PageUsesHandshake", "BOOLEAN");
+            Database::execute(db, "UPDATE Settings SET PageUsesHandshake = 1");
+        });
+    }
+    if (item.DatabaseVersion() == 7) {
+        runStep(db, settings, 8, [&] {
+            addColumn(db, "PagerMacro", "SendToDeviceCode", "SMALLINT");
+            Database::execute(db, "UPDATE PagerMacro SET SendToDeviceCode = 1");
+        });
+    }
+    if (item.DatabaseVersion() == 8)
+        runStep(db, settings, 9,
+                [&] { addColumn(db, "PagerMacro", "MacroCallPointTrigger1", "SMALLINT"); });
+    if (item.DatabaseVersion() == 9) {
+        runStep(db, settings, 10, [&] {
+            addColumn(db, "PagerMacro", "ActivateTrigger1On", "SMALLINT");
+            addColumn(db, "PagerMacro", "ActivateTrigger2On", "SMALLINT");
+            Database::execute(db, "UPDATE PagerMacro SET ActivateTrigger1On = 0");
+            Database::execute(db, "UPDATE PagerMacro SET ActivateTrigger2On = 0");
+        });
+    }
+    return item.DatabaseVersion();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "DatabaseError.h"
+
+#include <QSqlDatabase>
+
+// The schema version this build expects.
+constexpr int CurrentDatabaseVersion = 10;
+
+// A schema step that failed. Nothing of that step is left behind: the step and its version save
+// run in one transaction, so the next start runs it again from a clean state.
+class UpgradeError : public DatabaseError {
+public:
+    UpgradeError(int step, const QString& databaseError);
+    int step() const noexcept { return m_step; }
+    const QString& databaseError() const noexcept { return m_databaseError; }
+
+private:
+    int m_step;
+    QString m_databaseError;
+};
+
+// Takes the database step by step to the current schema version and returns the version it
+// ends at. Needs the settings row; a failure throws UpgradeError.
+int UpgradeDatabase(const QSqlDatabase& db);
+
+void CreateCallPointsPagerGroupsTable(const QSqlDatabase& db);
+void CreatePagerMacroTable(const QSqlDatabase& db);
