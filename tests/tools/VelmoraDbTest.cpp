@@ -1,0 +1,106 @@
+#include "Database.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+ToolRun velmoraDb(const QStringList& args) {
+    QProcess process;
+    process.start(qEnvironmentVariable("VELMORA_BIN_DIR") + "/velmora-db", args);
+    process.waitForFinished(30000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray digest(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+TEST(VelmoraDb, CreatesACurrentDatabaseAndRefusesAnExistingFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.mdb");
+    const ToolRun created = velmoraDb({"create", path});
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+
+    const QByteArray before = digest(path);
+    const ToolRun again = velmoraDb({"create", path});
+    EXPECT_NE(again.exitCode, 0);
+    EXPECT_TRUE(again.err.contains("already exists"));
+    EXPECT_EQ(digest(path), before);
+
+    const ToolRun check = velmoraDb({"check", path});
+    EXPECT_EQ(check.exitCode, 0);
+    EXPECT_TRUE(check.out.contains("integrity ok"));
+    EXPECT_TRUE(check.out.contains("table CallTransactions rows 0"));
+    EXPECT_TRUE(check.out.contains("table PagerMacro rows 0"));
+}
+
+TEST(VelmoraDb, UpgradePrintsTheVersionLast) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("db.mdb");
+    ASSERT_EQ(velmoraDb({"create", path}).exitCode, 0);
+    {
+        QSqlDatabase db = Database::open(path, "upgrade");
+        Database::execute(db, "INSERT INTO Settings (AdminPassword) VALUES ('')");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("upgrade");
+    const ToolRun upgraded = velmoraDb({"upgrade", path});
+    EXPECT_EQ(upgraded.exitCode, 0) << upgraded.err.toStdString();
+    EXPECT_EQ(upgraded.out.trimmed().split('\n').last(), "version 10");
+    EXPECT_TRUE(velmoraDb({"check", path}).out.contains("version 10"));
+}
+
+TEST(VelmoraDb, RefusesMissingFilesAndFilesThatAreNoDatabase) {
+    QTemporaryDir dir;
+    const ToolRun missing = velmoraDb({"upgrade", dir.filePath("none.mdb")});
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_TRUE(missing.err.contains("does not exist"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.mdb")));
+
+    const QString text = dir.filePath("notes.mdb");
+    QFile file(text);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    const QByteArray before = digest(text);
+    for (const char* command : {"check", "upgrade"}) {
+        const ToolRun r = velmoraDb({command, text});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.contains("not a usable database")) << r.err.toStdString();
+    }
+    EXPECT_EQ(digest(text), before);
+    EXPECT_EQ(velmoraDb({"frobnicate", text}).exitCode, 2);
+}
+
+TEST(VelmoraDb, AFailedUpgradeStepIsReportedAndLeavesTheVersion) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.mdb");
+    ASSERT_EQ(velmoraDb({"create", path}).exitCode, 0);
+    {
+        QSqlDatabase db = Database::open(path, "failing");
+        // A version-6 database whose PagerMacro already has the version-8 column.
+        Database::execute(db, "INSERT INTO Settings (AdminPassword, DatabaseVersion) VALUES ('', 7)");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("failing");
+    const ToolRun r = velmoraDb({"upgrade", path});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains("version 8")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("SendToDeviceCode")) << r.err.toStdString();
+    EXPECT_TRUE(velmoraDb({"check", path}).out.contains("version 7"));
+}
+
+} // namespace
