@@ -1,5 +1,6 @@
-// Test entry point: a QApplication on the offscreen platform, and a per-user store in a
-// temporary folder so that no test touches a real user's settings.
+// Test entry point: a QApplication on the offscreen platform, a per-user store in a temporary
+// folder so that no test touches a real user's settings, and VELMORA_BIN_DIR naming the folder
+// of the program's executables.
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // The test programs are built beside the program's own executables.
+    if (qEnvironmentVariableIsEmpty("VELMORA_BIN_DIR"))
+        qputenv("VELMORA_BIN_DIR", QCoreApplication::applicationDirPath().toUtf8());
     QCoreApplication::setOrganizationName("Velmora");
     QCoreApplication::setApplicationName("Velmora");
     ::testing::InitGoogleMock(&argc, argv);
