@@ -1,0 +1,191 @@
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+// One end of a simulated line, opened through its COM<n> link as the program would.
+class ComEnd {
+public:
+    explicit ComEnd(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
+    ~ComEnd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ComEnd(const ComEnd&) = delete;
+    ComEnd& operator=(const ComEnd&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    void send(const QByteArray& data) {
+        ASSERT_EQ(::write(m_fd, data.constData(), data.size()), data.size());
+    }
+    // What arrives until `expected` bytes are in or the time is up.
+    QByteArray receive(qsizetype expected, int timeoutMs = 3000) {
+        QByteArray got;
+        QDeadlineTimer deadline(timeoutMs);
+        while (got.size() < expected && !deadline.hasExpired()) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, int(deadline.remainingTime())) <= 0)
+                break;
+            char buffer[256];
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            got.append(buffer, n);
+        }
+        return got;
+    }
+
+private:
+    int m_fd;
+};
+
+class Simulator {
+public:
+    explicit Simulator(const QStringList& args) {
+        const QString bin =
+            qEnvironmentVariable("VELMORA_BIN_DIR", QCoreApplication::applicationDirPath());
+        m_process.start(bin + "/velmora-sim", args);
+    }
+    ~Simulator() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(3000))
+                m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+    QProcess& process() { return m_process; }
+    // The next line printed, without its line feed; empty when none comes in time.
+    QString nextLine(int timeoutMs = 3000) {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!m_process.canReadLine() && !deadline.hasExpired())
+            m_process.waitForReadyRead(int(deadline.remainingTime()));
+        return QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+    // Ends with SIGTERM; true when it ended normally with exit code 0.
+    bool terminate() {
+        m_process.terminate();
+        return m_process.waitForFinished(3000) && m_process.exitStatus() == QProcess::NormalExit &&
+               m_process.exitCode() == 0;
+    }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+TEST(VelmoraSim, RelaysDsdCodesAndAnswersPagerCommands) {
+    QTemporaryDir dir;
+    Simulator sim({"--dir", dir.path(), "--ack"});
+    const QString first = sim.nextLine();
+    const QString com1 = dir.filePath("COM1");
+    const QString com2 = dir.filePath("COM2");
+    EXPECT_TRUE(first.startsWith(QString("velmora-sim: DSD on %1 (/dev/pts/").arg(com1)))
+        << first.toStdString();
+    EXPECT_TRUE(first.contains(QString("pager unit on %1 (/dev/pts/").arg(com2)))
+        << first.toStdString();
+    EXPECT_TRUE(QFileInfo(com1).isSymLink());
+    EXPECT_TRUE(QFileInfo(com2).isSymLink());
+
+    ComEnd dsd(com1);
+    ComEnd pagerUnit(com2);
+    ASSERT_TRUE(dsd.isOpen());
+    ASSERT_TRUE(pagerUnit.isOpen());
+
+    sim.process().write("NN0130\n");
+    sim.process().waitForBytesWritten(3000);
+    EXPECT_EQ(dsd.receive(7), "NN0130\r");
+
+    pagerUnit.send("CA123 3 Hello\r");
+    const QString printed = sim.nextLine();
+    EXPECT_TRUE(
+        QRegularExpression(R"(^\d\d:\d\d:\d\d CA123 3 Hello<cr>$)").match(printed).hasMatch())
+        << printed.toStdString();
+    EXPECT_EQ(pagerUnit.receive(10), "Page Sent\r");
+
+    // Text that never gets its carriage return still shows, as it stands.
+    pagerUnit.send("CA9 3 part");
+    const QString partial = sim.nextLine();
+    EXPECT_TRUE(partial.endsWith(" CA9 3 part")) << partial.toStdString();
+    EXPECT_TRUE(pagerUnit.receive(1, 300).isEmpty());
+
+    EXPECT_TRUE(sim.terminate());
+    EXPECT_FALSE(QFileInfo(com1).isSymLink());
+    EXPECT_FALSE(QFileInfo(com2).isSymLink());
+}
+
+TEST(VelmoraSim, ScriptSendsTimedCodesThenEnds) {
+    QTemporaryDir dir;
+    QFile script(dir.filePath("calls.txt"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("# a call and its cancel\n0.1 NN0001\n\n0.4 NC0001\n");
+    script.close();
+
+    Simulator sim({"--dir", dir.path(), "--dsd", "5", "--pager", "7", "--script", script.fileName(),
+                   "--exit-after-script"});
+    sim.nextLine();
+    ComEnd dsd(dir.filePath("COM5"));
+    ASSERT_TRUE(dsd.isOpen());
+    EXPECT_TRUE(QFileInfo(dir.filePath("COM7")).isSymLink());
+
+    EXPECT_EQ(dsd.receive(7), "NN0001\r");
+    QElapsedTimer gap;
+    gap.start();
+    EXPECT_EQ(dsd.receive(7), "NC0001\r");
+    EXPECT_GE(gap.elapsed(), 250);
+
+    ASSERT_TRUE(sim.process().waitForFinished(5000));
+    EXPECT_EQ(sim.process().exitCode(), 0);
+    EXPECT_FALSE(QFileInfo(dir.filePath("COM5")).isSymLink());
+}
+
+TEST(VelmoraSim, EndOfInputEndsTheRunOnlyWhenAsked) {
+    QTemporaryDir dir;
+    Simulator keepsRunning({"--dir", dir.filePath("a")});
+    Simulator ends({"--dir", dir.filePath("b"), "--exit-on-eof"});
+    keepsRunning.nextLine();
+    ends.nextLine();
+    keepsRunning.process().closeWriteChannel();
+    ends.process().closeWriteChannel();
+
+    ASSERT_TRUE(ends.process().waitForFinished(3000));
+    EXPECT_EQ(ends.process().exitCode(), 0);
+    EXPECT_FALSE(QFileInfo(dir.filePath("b/COM1")).isSymLink());
+    EXPECT_FALSE(keepsRunning.process().waitForFinished(300));
+    EXPECT_TRUE(keepsRunning.terminate());
+}
+
+TEST(VelmoraSim, RefusesBadScriptsAndPortsWithoutLeavingLinks) {
+    QTemporaryDir dir;
+    QFile script(dir.filePath("bad.txt"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("0.5 NN0001\nsoon NN0002\n");
+    script.close();
+
+    for (const QStringList& args :
+         {QStringList{"--script", script.fileName()}, QStringList{"--dsd", "2", "--pager", "2"},
+          QStringList{"--pager", "0"}}) {
+        Simulator sim(QStringList{"--dir", dir.path()} + args);
+        ASSERT_TRUE(sim.process().waitForFinished(3000)) << args.join(' ').toStdString();
+        EXPECT_EQ(sim.process().exitCode(), 2) << args.join(' ').toStdString();
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList({"COM*"}, QDir::System | QDir::Files).isEmpty());
+    Simulator badScript({"--dir", dir.path(), "--script", script.fileName()});
+    badScript.process().waitForFinished(3000);
+    EXPECT_TRUE(badScript.process().readAllStandardError().contains("bad.txt:2"));
+}
