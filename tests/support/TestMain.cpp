@@ -1,8 +1,8 @@
 // Test entry point: a QApplication on the offscreen platform, a per-user store in a temporary
-// folder so that no test touches a real user's settings, and VELMORA_BIN_DIR naming the folder
+// folder of this test process alone (ctest runs each case in its own process, so no two cases and
+// no real user share a store), and VELMORA_BIN_DIR naming the folder
 // of the program's executables.
 #include <QApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -10,7 +10,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     // The test programs are built beside the program's own executables.
     if (qEnvironmentVariableIsEmpty("VELMORA_BIN_DIR"))
