@@ -1,7 +1,5 @@
 #include "NameValueCollection.h"
 
-#include "FormatString.h"
-
 #include <stdexcept>
 
 int NameValueCollection::checked(int position) const {
@@ -65,14 +63,17 @@ void NameValueCollection::Remove(int position) {
 }
 
 QString NameValueCollection::ToString(const QString& separator) const {
-    QStringList entries;
+    // Joined as they stand: filling a "{0}{1}{2}" template would turn a "{1}" or "{2}" inside a
+    // name or value into the separator or the value.
+    QStringList parts;
     for (int i = 0; i < Count(); ++i)
-        entries << FormatString("{0}{1}{2}", {m_names.at(i), separator, m_values.at(i)});
-    return entries.join(separator);
+        parts << m_names.at(i) << m_values.at(i);
+    return parts.join(separator);
 }
 
 void NameValueCollection::Parse(const QString& text, const QString& separator) {
-    const QStringList parts = text.split(separator);
+    // An empty text has no parts, so it gives back the empty collection that wrote it.
+    const QStringList parts = text.isEmpty() ? QStringList() : text.split(separator);
     Clear();
     for (int i = 0; i < parts.size(); i += 2) {
         if (i + 1 >= parts.size())

@@ -82,4 +82,17 @@ TEST(NameValueCollection, ParseIsTheInverseOfToString) {
     EXPECT_EQ(list.value("a"), "1");
 }
 
+TEST(NameValueCollection, FlatTextKeepsPlaceholdersAndEmptiness) {
+    NameValueCollection list;
+    list.Add("{1}", "{2}");
+    list.Add("n", "{0}");
+    EXPECT_EQ(list.ToString(","), "{1},{2},n,{0}");
+    list.Parse(list.ToString(","), ",");
+    EXPECT_EQ(list.value("n"), "{0}");
+
+    list.Clear();
+    list.Parse(list.ToString(","), ",");
+    EXPECT_EQ(list.Count(), 0) << "an empty text is an empty collection, not an odd part";
+}
+
 } // namespace

@@ -1,0 +1,175 @@
+#include "PagingEngine.h"
+
+#include "AlertSound.h"
+#include "Clock.h"
+#include "EngineReporter.h"
+#include "RememberedValues.h"
+#include "SerialLine.h"
+
+#include <exception>
+
+namespace {
+
+constexpr int TimerPeriodMs = 1000;
+constexpr qint16 DsdPortKind = 0;
+constexpr qint16 PagerPortKind = 1;
+
+} // namespace
+
+PagingEngine::PagingEngine(const QSqlDatabase& db, Devices devices, QObject* parent)
+    : QObject(parent), m_db(db), m_devices(std::move(devices)),
+      m_pagerUnit(m_devices.clock, m_devices.pagerLine, m_devices.reporter, m_devices.debug),
+      m_macroTrigger(m_macros, m_pagerUnit, m_devices.dsdLine, m_devices.pause, m_devices.debug),
+      m_tick({m_devices.clock, m_queue, m_pagerGroups, m_pagers, m_directory, m_settings, m_tiles,
+              m_pagerUnit, m_devices.debug}) {
+    m_scanTimer.setInterval(TimerPeriodMs);
+    m_queueTimer.setInterval(TimerPeriodMs);
+    connect(&m_scanTimer, &QTimer::timeout, this, &PagingEngine::scan);
+    connect(&m_queueTimer, &QTimer::timeout, this, &PagingEngine::tick);
+    // A line that dies while open closes itself; from then on it behaves as a closed port.
+    m_devices.dsdLine.setOnFailure([this](const QString& why) {
+        debugLine(QStringLiteral("DSD line closed after an error: %1").arg(why));
+    });
+    m_devices.pagerLine.setOnFailure([this](const QString& why) {
+        debugLine(QStringLiteral("Pager line closed after an error: %1").arg(why));
+    });
+}
+
+PagingEngine::~PagingEngine() {
+    stop();
+    m_devices.dsdLine.setOnFailure({});
+    m_devices.pagerLine.setOnFailure({});
+}
+
+void PagingEngine::start() {
+    m_pagerGroups.Init(m_db);
+    m_pagers.Init(m_db);
+    m_residents.Init(m_db);
+    m_queue.Init(m_db, *this, m_devices.debug);
+    m_callPoints.Init(m_db);
+    m_settings.Init(m_db);
+    reloadSettings();
+    m_macros.Init(m_db);
+    reloadMacros();
+    // The cancellation pages of a call cancelled before the first tick need the groups too.
+    loadLogged("pager groups and pagers", [this] {
+        m_pagerGroups.Load(true);
+        m_pagers.Load(-1, true);
+    });
+    loadCallPoints();
+    loadResidents();
+    TestAndOpenIncomingPort();
+    TestAndOpenOutgoingPort();
+    m_scanTimer.start();
+    m_queueTimer.start();
+}
+
+void PagingEngine::stop() {
+    m_scanTimer.stop();
+    m_queueTimer.stop();
+}
+
+// A collection that cannot be loaded at start or on a reload leaves the engine running on what
+// it has; the failure is a debug line.
+template <class Load> void PagingEngine::loadLogged(const char* what, Load load) {
+    try {
+        load();
+    } catch (const std::exception& e) {
+        debugLine(QStringLiteral("The %1 could not be loaded: %2")
+                      .arg(QString::fromLatin1(what), QString::fromUtf8(e.what())));
+    }
+}
+
+void PagingEngine::loadCallPoints() {
+    loadLogged("call points", [this] { m_callPoints.Load(); });
+    rebuildDirectory();
+}
+
+void PagingEngine::loadResidents() {
+    loadLogged("residents", [this] { m_residents.Load(); });
+    rebuildDirectory();
+}
+
+void PagingEngine::rebuildDirectory() {
+    loadLogged("names of the call points",
+               [this] { m_directory.rebuild(m_callPoints, m_residents); });
+}
+
+void PagingEngine::reloadSettings() {
+    loadLogged("settings", [this] { m_settings.Load(); });
+}
+
+void PagingEngine::reloadMacros() {
+    loadLogged("pager macros", [this] { m_macros.Load(); });
+}
+
+bool PagingEngine::TestAndOpenIncomingPort() {
+    const QString port = RememberedValues::GetRememberedPort(DsdPortKind, QStringLiteral("1"));
+    m_macroTrigger.setDsdPort(port);
+    if (m_devices.dsdLine.open(port))
+        return true;
+    const QString title = QStringLiteral("DSD Connection problem (incoming connection)");
+    m_devices.reporter.reportError(
+        title, title + "\r\n\r\nThere was an issue connecting to COMM port " + port +
+                   ". If you are administrator, you can change this through the Settings menu "
+                   "item.\r\n\r\nDetailed error description: " +
+                   QString::number(m_devices.dsdLine.errorNumber()) + " - " +
+                   m_devices.dsdLine.errorString() + ".");
+    return false;
+}
+
+bool PagingEngine::TestAndOpenOutgoingPort() {
+    return m_pagerUnit.TestAndOpenOutgoingPort(
+        RememberedValues::GetRememberedPort(PagerPortKind, QStringLiteral("2")));
+}
+
+void PagingEngine::scan() {
+    if (!m_devices.dsdLine.isOpen())
+        return;
+    const QString text = QString::fromLatin1(m_devices.dsdLine.readAll());
+    if (!text.trimmed().isEmpty())
+        debugLine(text);
+    m_queue.ProcessCallPoint(text);
+}
+
+void PagingEngine::tick() {
+    m_tick.run();
+    emit tilesChanged();
+}
+
+void PagingEngine::TriggerPagerMacro(qint32 id) {
+    try {
+        m_macroTrigger.TriggerPagerMacro(id);
+    } catch (const std::exception& e) {
+        debugLine(
+            QStringLiteral("Macro %1 not fired: %2").arg(id).arg(QString::fromUtf8(e.what())));
+    }
+}
+
+bool PagingEngine::removeCall(const QString& callPointNumber, qint32 tileIndex) {
+    const bool removed = m_queue.Remove(callPointNumber, tileIndex);
+    emit tilesChanged();
+    return removed;
+}
+
+QDateTime PagingEngine::now() const {
+    return m_devices.clock.now();
+}
+
+void PagingEngine::sendToPagerUnit(const QString& capCode, const QString& pageText,
+                                   const QString& groupName) {
+    m_pagerUnit.SendToPagerUnit(capCode, pageText, groupName);
+}
+
+void PagingEngine::playCallSound() {
+    m_devices.sound.play();
+}
+
+void PagingEngine::triggerCallPointMacros(qint32 callPointNumber, qint16 activateOn) {
+    m_macroTrigger.triggerCallPointMacros(callPointNumber, activateOn);
+}
+
+void PagingEngine::debugLine(const QString& text) const {
+    if (m_devices.debug)
+        m_devices.debug(text);
+}

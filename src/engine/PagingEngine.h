@@ -1,0 +1,117 @@
+#pragma once
+
+#include "CallPointDirectory.h"
+#include "DebugSink.h"
+#include "PageTileList.h"
+#include "PagerMacroTrigger.h"
+#include "PagerQueueHost.h"
+#include "PagerUnitLink.h"
+#include "QueueTick.h"
+#include "clsCallpoints.h"
+#include "clsPagerGroups.h"
+#include "clsPagerMacro.h"
+#include "clsPagerQueue.h"
+#include "clsPagers.h"
+#include "clsResidents.h"
+#include "clsSettings.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QTimer>
+
+class AlertSound;
+class Clock;
+class EngineReporter;
+class Pause;
+class SerialLine;
+
+// The running paging system, as the main window owns it for the whole run: the shared
+// collections, the pager queue, the pager unit link with its FIFO, the macros, the tiles, both
+// serial lines and the two one-second timers. The windowed program and the headless host run
+// this same object; tests drive scan() and tick() on a manual clock.
+class PagingEngine : public QObject, private PagerQueueHost {
+    Q_OBJECT
+public:
+    struct Devices {
+        const Clock& clock;
+        SerialLine& dsdLine;
+        SerialLine& pagerLine;
+        AlertSound& sound;
+        Pause& pause;
+        EngineReporter& reporter;
+        DebugSink debug;
+    };
+
+    PagingEngine(const QSqlDatabase& db, Devices devices, QObject* parent = nullptr);
+    ~PagingEngine() override;
+
+    // Creates and loads the shared objects in the main window's order, opens the incoming and
+    // the outgoing port, and starts the scan and queue timers.
+    void start();
+    // Stops both timers; the ports stay as they are.
+    void stop();
+    bool isRunning() const { return m_scanTimer.isActive(); }
+
+    // One scan of the incoming port and one tick of the queue, as the timers run them.
+    void scan();
+    void tick();
+
+    bool TestAndOpenIncomingPort();
+    bool TestAndOpenOutgoingPort();
+    void TriggerPagerMacro(qint32 id);
+
+    // A call closed by hand (a tile's Delete key, the queue view): its cancellation is paged.
+    bool removeCall(const QString& callPointNumber, qint32 tileIndex);
+
+    // Reloads after the screens have saved: the call points and residents (each also renews the
+    // names the tick pages with), the settings, the macros.
+    void loadCallPoints();
+    void loadResidents();
+    void reloadSettings();
+    void reloadMacros();
+
+    PageTileList& tiles() { return m_tiles; }
+    const PageTileList& tiles() const { return m_tiles; }
+    clsPagerQueue& queue() { return m_queue; }
+    const clsQueue& pageFIFO() const { return m_pagerUnit.PageFIFO(); }
+    PagerUnitLink& pagerUnit() { return m_pagerUnit; }
+    clsSettings& settings() { return m_settings; }
+    clsPagerMacro& macros() { return m_macros; }
+    clsCallpoints& callPoints() { return m_callPoints; }
+    clsResidents& residents() { return m_residents; }
+
+signals:
+    // After every tick and every change of a call by hand: the tiles may look different.
+    void tilesChanged();
+
+private:
+    QDateTime now() const override;
+    const CallPointDirectory& callPointDirectory() const override { return m_directory; }
+    clsPagerGroups& pagerGroups() override { return m_pagerGroups; }
+    clsPagers& pagers() override { return m_pagers; }
+    void sendToPagerUnit(const QString& capCode, const QString& pageText,
+                         const QString& groupName) override;
+    void playCallSound() override;
+    void triggerCallPointMacros(qint32 callPointNumber, qint16 activateOn) override;
+
+    void debugLine(const QString& text) const;
+    void rebuildDirectory();
+    template <class Load> void loadLogged(const char* what, Load load);
+
+    QSqlDatabase m_db;
+    Devices m_devices;
+    PagerUnitLink m_pagerUnit;
+    clsPagerGroups m_pagerGroups;
+    clsPagers m_pagers;
+    clsResidents m_residents;
+    clsPagerQueue m_queue;
+    clsCallpoints m_callPoints;
+    clsSettings m_settings;
+    clsPagerMacro m_macros;
+    PagerMacroTrigger m_macroTrigger;
+    CallPointDirectory m_directory;
+    PageTileList m_tiles;
+    QueueTick m_tick;
+    QTimer m_scanTimer;
+    QTimer m_queueTimer;
+};

@@ -1,0 +1,182 @@
+#include "QueueTick.h"
+
+#include "CallPointDirectory.h"
+#include "Clock.h"
+#include "FormatMessage.h"
+#include "FormatString.h"
+#include "PageTileList.h"
+#include "PagerUnitLink.h"
+#include "clsPagerGroups.h"
+#include "clsPagerQueue.h"
+#include "clsPagers.h"
+#include "clsSettings.h"
+
+#include <exception>
+
+namespace {
+
+constexpr int ClosedTileSeconds = 5;
+constexpr qint32 CustomPageLifetimeSeconds = 15;
+
+QString errorText(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+void QueueTick::run() {
+    m_now = m_parts.clock.now();
+    m_nowMs = m_now.toMSecsSinceEpoch();
+    m_workstationTemplate = m_parts.settings.SelectedItem().MessageWorkstation();
+    m_pagerTemplate = m_parts.settings.SelectedItem().MessagePager();
+    reloadGroupsAndPagers();
+    m_parts.tiles.CompactPageTiles();
+
+    clsPagerQueue& queue = m_parts.queue;
+    const int count = queue.Count();
+    for (int position = 1; position <= count; ++position) {
+        clsPagerQueueItem& item = queue.Item(position);
+        try {
+            PageTile& tile = m_parts.tiles.Item(
+                m_parts.tiles.GetPageTile(QString::number(item.CallPointNumber())));
+            refreshTile(item, tile);
+            const qint32 callPointID = m_parts.callPoints.find(item.CallPointNumber()).id;
+            for (const Group& group : std::as_const(m_groups)) {
+                if (isDue(item, group, callPointID))
+                    page(item, group, tile);
+            }
+        } catch (const std::exception& e) {
+            debugLine(QStringLiteral("Call %1 skipped in this tick: %2")
+                          .arg(item.CallPointNumber())
+                          .arg(errorText(e)));
+        }
+    }
+
+    const clsSettingsItem& settings = m_parts.settings.SelectedItem();
+    queue.RemovePermanently(settings.WatchdogMinuteValue(), settings.WatchdogEnabled(),
+                            CustomPageLifetimeSeconds);
+    m_parts.pagerUnit.SendNextQueuedPage(settings.UsePagerHandshake(),
+                                         settings.SecondsBetweenPagerPages());
+}
+
+// The groups and pagers are read once per tick into plain values, with the links, so that the
+// item loop asks the database nothing. A group whose row cannot be read is left out of this tick.
+void QueueTick::reloadGroupsAndPagers() {
+    m_groups.clear();
+    m_pagersByGroup.clear();
+    clsPagerGroups& groups = m_parts.pagerGroups;
+    clsPagers& pagers = m_parts.pagers;
+    try {
+        groups.Load(true);
+        pagers.Load(-1, true);
+        groups.LoadLinks();
+    } catch (const std::exception& e) {
+        debugLine(
+            QStringLiteral("Pager groups and pagers not reloaded, nobody paged in this tick: %1")
+                .arg(errorText(e)));
+        groups.Clear();
+        pagers.Clear();
+        return;
+    }
+    const QTime timeOfDay = m_now.time();
+    for (int i = 0; i < groups.Count(); ++i) {
+        try {
+            const clsPagerGroup& group = groups.Items(i);
+            m_groups.append({group.ID(), group.Name(), group.PageInterval(),
+                             group.MaximumRepageNumber(), group.Active(timeOfDay)});
+        } catch (const std::exception& e) {
+            debugLine(QStringLiteral("A pager group skipped in this tick: %1").arg(errorText(e)));
+        }
+    }
+    for (int i = 0; i < pagers.Count(); ++i) {
+        try {
+            const clsPager& pager = pagers.Items(i);
+            m_pagersByGroup[pager.PagerGroupID()].append(
+                {pager.Number(), pager.UserName(), pager.HasUserName(), pager.CapCode()});
+        } catch (const std::exception& e) {
+            debugLine(QStringLiteral("A pager skipped in this tick: %1").arg(errorText(e)));
+        }
+    }
+}
+
+void QueueTick::refreshTile(clsPagerQueueItem& item, PageTile& tile) {
+    const QString numberText = QString::number(item.CallPointNumber());
+    const CallPointDirectory::Entry& callPoint = m_parts.callPoints.find(item.CallPointNumber());
+    tile.setCallPointNumber(numberText);
+    tile.setMessage(item.IsCustomPage()
+                        ? item.OverridePagerMessage()
+                        : FormatMessage(m_workstationTemplate, numberText, callPoint.displayName,
+                                        callPoint.residentFirstname, callPoint.residentSurname));
+    tile.setSubMessage(item.SubMessage().isEmpty() ? PageTile::NoActivePagerGroups
+                                                   : item.SubMessage());
+    tile.setDatePageClosed(item.DatePageClosed());
+    tile.UpdateRunningTime(item.DatePageCreated(), m_now);
+    tile.setVisible(true);
+    if (item.DatePageClosed().isValid()) {
+        if (item.DatePageClosed().addSecs(ClosedTileSeconds) > m_now) {
+            tile.setBackColor(PageTileColor::Closed);
+        } else {
+            tile.setCallPointNumber(QString());
+            tile.setVisible(false);
+        }
+    } else {
+        tile.setBackColor(tile.Selected() ? PageTileColor::Selected
+                                          : PageTileColor::InfoBackground);
+    }
+}
+
+bool QueueTick::isDue(const clsPagerQueueItem& item, const Group& group, qint32 callPointID) const {
+    const bool eligible =
+        item.IsCustomPage() ? group.id == item.OverridePagerGroupID()
+                            : group.active && m_parts.pagerGroups.LinkLoaded(callPointID, group.id);
+    return eligible && item.NumberOfTimesPaged(group.id) <= group.maximumRepageNumber &&
+           item.secondsSinceLastPage(group.id, group.pageInterval, m_nowMs) >= group.pageInterval &&
+           !item.Closed(m_now);
+}
+
+void QueueTick::page(clsPagerQueueItem& item, const Group& group, PageTile& tile) {
+    item.incrementNumberOfTimesPaged(group.id);
+
+    QString subMessage = tile.SubMessage();
+    if (subMessage.trimmed().compare(PageTile::NoActivePagerGroups, Qt::CaseInsensitive) == 0)
+        subMessage.clear();
+    if (!subMessage.trimmed().isEmpty())
+        subMessage += QLatin1Char('\r');
+    subMessage += FormatString(QStringLiteral("Paged group '{0}': "), {group.name});
+    tile.setSubMessage(subMessage);
+    tile.setLastPagedDateTime(m_now);
+
+    const CallPointDirectory::Entry& callPoint = m_parts.callPoints.find(item.CallPointNumber());
+    MessageFields fields{QString::number(item.CallPointNumber()),
+                         callPoint.displayName,
+                         group.name,
+                         {},
+                         {},
+                         QString::number(item.NumberOfTimesPaged(group.id)),
+                         callPoint.residentFirstname,
+                         callPoint.residentSurname};
+    for (const Pager& pager : m_pagersByGroup.value(group.id)) {
+        m_parts.queue.logTransactionPager(item.TransactionID(), pager.number, group.name, m_now,
+                                          pager.userName);
+        fields.pagerUser = pager.userName;
+        fields.pagerNumber = QString::number(pager.number);
+        const QString text = item.IsCustomPage() ? item.OverridePagerMessage()
+                                                 : FormatPagerMessage(m_pagerTemplate, fields);
+        tile.setSubMessage(
+            pager.hasUserName
+                ? FormatString(QStringLiteral("{0}{1}, "), {tile.SubMessage(), pager.userName})
+                : FormatString(QStringLiteral("{0}#{1}, "), {tile.SubMessage(), pager.number}));
+        item.setSubMessage(tile.SubMessage());
+        tile.setBackColor(PageTileColor::PageSent);
+        m_parts.pagerUnit.SendToPagerUnit(pager.capCode, text, group.name);
+    }
+    if (tile.SubMessage().endsWith(QStringLiteral(", "))) {
+        tile.setSubMessage(tile.SubMessage().chopped(2));
+        item.setSubMessage(tile.SubMessage());
+    }
+}
+
+void QueueTick::debugLine(const QString& text) const {
+    if (m_parts.debug)
+        m_parts.debug(text);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "CallTransactionLog.h"
+#include "DebugSink.h"
+#include "clsPagerQueueItem.h"
+#include "clsSettings.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class PagerQueueHost;
+
+// The active and just-closed calls. Intake opens and closes items, the tick pages them and asks
+// the queue to expire and drop them; the queue writes the call log as items open and close.
+// Everything runs on the one thread, but a macro's wait may run a scan or a tick inside intake,
+// so no operation keeps a reference to an item across a call out of the queue.
+class clsPagerQueue {
+public:
+    // Reads the queue's own settings (cancellation text, call sound, refusal of unnamed call
+    // points) once for the whole run.
+    void Init(const QSqlDatabase& db, PagerQueueHost& host, DebugSink debug);
+
+    int Count() const { return static_cast<int>(m_items.size()); }
+    // 1-based.
+    clsPagerQueueItem& Item(int position) { return *m_items.at(position - 1); }
+    const clsPagerQueueItem& Item(int position) const { return *m_items.at(position - 1); }
+
+    // The position of the first item with that call-point number, compared as numbers; -1.
+    int exists(const QString& callPointNumber) const;
+    int exists(qint32 callPointNumber) const;
+
+    bool Add(const QString& callPointNumber, qint16 priority, const QString& overrideMessage,
+             qint32 overrideGroupID, const QString& callCode, bool& ignored);
+    bool Remove(const QString& callPointNumber, qint32 tileIndex);
+    void RemovePermanently(float watchdogMinutes, bool watchdogEnabled,
+                           qint32 customLifetimeSeconds);
+
+    // Parses the text into call codes and acts on each. The start of a code still in transit at
+    // the end of the text is kept and put in front of the next text, so a call split across two
+    // scans is not lost; a next text that brings nothing drops it.
+    void ProcessCallPoint(const QString& text);
+
+    // Writes one page's row of the call log; a failure is a debug line, and the page goes on.
+    qint32 logTransactionPager(qint32 transactionID, qint32 pagerNumber, const QString& pagerGroup,
+                               const QDateTime& dateTimePageSent, const QString& pagerUser);
+
+private:
+    void newCall(const QString& number);
+    void cancelCall(const QString& number);
+    void sendCancellation(qint32 callPointNumber, const QString& message);
+    QString lookUpCallPointName(const QString& callPointNumber);
+    qint32 logOpeningTransaction(const QString& callPointCode, const QString& callPointName,
+                                 const QString& callCode);
+    void logClosingTransaction(const QString& transactionID);
+    void debugLine(const QString& text) const;
+    void close(clsPagerQueueItem& item, const QDateTime& now);
+
+    QSqlDatabase m_db;
+    PagerQueueHost* m_host = nullptr;
+    DebugSink m_debug;
+    CallTransactionLog m_log;
+    QString m_messagePagerCancelled;
+    qint16 m_playNormalSound = 0;
+    bool m_ignoreUnnamedCallPoints = false;
+    std::vector<std::unique_ptr<clsPagerQueueItem>> m_items;
+    // The items' call-point numbers side by side, so that every code's look-up is one pass over
+    // plain numbers. A queued item keeps the number it was added with.
+    std::vector<qint32> m_numbers;
+    QString m_incompleteCode;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+class UserPrompt;
+
+// Copies the database of the program's folder into a backup file while the program runs. The
+// copy goes through SQLite's online backup, so it is a consistent database even when the file is
+// in the middle of a write.
+class DatabaseBackup {
+public:
+    // Asks where to save, starting in the folder with the proposed name; the empty text when the
+    // user cancels.
+    using SaveDialog = std::function<QString(const QString& folder, const QString& proposedName)>;
+
+    DatabaseBackup(UserPrompt& prompt, SaveDialog saveDialog);
+
+    // True when a backup file was written.
+    bool run(const QString& applicationFolder, bool administratorMode, const QDate& today);
+
+    static QString proposedName(const QDate& today);
+
+private:
+    void fail(int errorNumber, const QString& errorText);
+
+    UserPrompt& m_prompt;
+    SaveDialog m_saveDialog;
+};
+
+// The online copy of one database file into another, which is replaced only once the copy is
+// complete. On failure the error number and text are given and nothing is replaced.
+bool copyDatabaseFile(const QString& source, const QString& destination, int& errorNumber,
+                      QString& errorText);

@@ -1,0 +1,102 @@
+#include "HeadlessHost.h"
+
+#include "CanberraAlertSound.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "DebugLog.h"
+#include "EngineReporter.h"
+#include "EventLoopPause.h"
+#include "PagingEngine.h"
+#include "QtSerialLine.h"
+#include "SingleInstance.h"
+#include "SystemClock.h"
+#include "TerminationSignals.h"
+#include "UpgradeDatabase.h"
+#include "clsSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+void printError(const QString& text) {
+    std::fputs(qPrintable(text + '\n'), stderr);
+    std::fflush(stderr);
+}
+
+// The failures the windowed program shows in message boxes, on standard error.
+class StandardErrorReporter : public EngineReporter {
+public:
+    void reportError(const QString& title, const QString& text) override {
+        printError(title + ": " + QString(text).replace("\r\n", "\n"));
+    }
+};
+
+} // namespace
+
+QString HeadlessHost::databasePath(const QStringList& arguments) const {
+    const qsizetype db = arguments.indexOf(QStringLiteral("--db"));
+    if (db >= 0 && db + 1 < arguments.size())
+        return QFileInfo(arguments.at(db + 1)).absoluteFilePath();
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Devadod.mdb"));
+}
+
+int HeadlessHost::run(const QStringList& arguments) {
+    SingleInstance instance;
+    if (!instance.acquire())
+        return 0;
+
+    DebugLog::setDebugMode(true);
+    DebugLog::addSink([](const QString& line) {
+        std::fputs(qPrintable(line + '\n'), stdout);
+        std::fflush(stdout);
+    });
+
+    const QString path = databasePath(arguments);
+    if (!QFileInfo::exists(path)) {
+        printError("The Velmora Database cannot be found, the application is now exiting "
+                   "gracefully.");
+        return 1;
+    }
+    QSqlDatabase db;
+    try {
+        db = Database::open(path);
+        clsSettings settings;
+        settings.Init(db);
+        settings.Load();
+        if (settings.Count() == 0)
+            printError("Warning: the database " + path +
+                       " has no settings row: Velmora has not been configured. It runs on the "
+                       "default settings; configure it in the windowed program.");
+        else
+            UpgradeDatabase(db);
+    } catch (const UpgradeError& e) {
+        printError(QStringLiteral("The database could not be upgraded at step %1: %2")
+                       .arg(e.step())
+                       .arg(e.databaseError()));
+        return 1;
+    } catch (const DatabaseError& e) {
+        printError("The database could not be opened: " + e.message());
+        return 1;
+    }
+
+    SystemClock clock;
+    QtSerialLine dsdLine(QtSerialLine::dsdLine());
+    QtSerialLine pagerLine(QtSerialLine::pagerUnitLine());
+    CanberraAlertSound sound;
+    EventLoopPause pause;
+    StandardErrorReporter reporter;
+    PagingEngine engine(db, {clock, dsdLine, pagerLine, sound, pause, reporter, WriteDebugLine});
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
+    engine.start();
+    WriteDebugLine("Velmora runs without windows on " + path);
+    const int status = QCoreApplication::exec();
+    engine.stop();
+    WriteDebugLine(QStringLiteral("Velmora stopped"));
+    return status;
+}

@@ -1,0 +1,553 @@
+#include "MDIMain.h"
+
+#include "ApplicationTitle.h"
+#include "Clock.h"
+#include "Database.h"
+#include "DebugLog.h"
+#include "PagingEngine.h"
+#include "RememberedValues.h"
+#include "UserPrompt.h"
+#include "ctlPage.h"
+#include "frmDebug.h"
+#include "frmQueueView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+const QString PlacementSection = QStringLiteral("Position Main Form");
+const QString RememberSection = QStringLiteral("Remember");
+const QString MacroKeyPrefix = QStringLiteral("pagermacro");
+constexpr int NormalState = 0;
+constexpr int MinimisedState = 1;
+constexpr int MaximisedState = 2;
+constexpr int TrayToolTipLength = 63;
+constexpr int StatusMessageMs = 2500;
+
+// The codes the test buttons send, as the DSD would: calls at two test call points, a cancel.
+const QStringList TestCodes = {"NN9001\r", "NC9001\r", "NN9002\r", "NN9003\r"};
+const QStringList TestCaptions = {"+", "-", "+", "+"};
+
+int rememberedWindowState() {
+    return RememberedValues::getValue(PlacementSection, "WindowState", "0").toInt();
+}
+
+} // namespace
+
+MDIMain::MDIMain(Services services, QWidget* parent)
+    : QMainWindow(parent), m_services(std::move(services)) {
+    setObjectName("MDIMain");
+    setWindowTitle(ApplicationTitle);
+    setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    resize(760, 640);
+    buildMenus();
+    buildPanel();
+    buildToolbar();
+    buildStatusBar();
+    connect(&m_services.engine, &PagingEngine::tilesChanged, this, &MDIMain::refreshTiles);
+}
+
+MDIMain::~MDIMain() {
+    delete m_debugWindow;
+    delete m_queueView;
+}
+
+void MDIMain::buildMenus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    mnuBackup = file->addAction("Backup...", this, &MDIMain::backup);
+    mnuRestore = file->addAction("Restore...");
+    mnuRestore->setVisible(false);
+
+    QMenu* settings = menuBar()->addMenu("&Settings");
+    mnuSettings = settings->addAction("Settings...");
+    mnuDebugMode = settings->addAction("Developer - Debug Mode", this, &MDIMain::toggleDebugMode);
+    mnuDebugMode->setCheckable(true);
+    mnuAdminMode =
+        settings->addAction("Administrator Mode", this, &MDIMain::toggleAdministratorMode);
+    mnuAdminMode->setCheckable(true);
+    mnuResetResiSeed = settings->addAction("reset resi Seed", this, &MDIMain::resetResiSeed);
+    mnuResetResiSeed->setVisible(false);
+
+    QMenu* window = menuBar()->addMenu("&Window");
+    mnuResidents = window->addAction("&Residents...");
+    mnuResidents->setShortcut(Qt::Key_F2);
+    mnuCallPoints = window->addAction("&Call Points...");
+    mnuCallPoints->setShortcut(Qt::Key_F3);
+    mnuPagers = window->addAction("&Pagers...");
+    mnuPagers->setShortcut(Qt::Key_F4);
+    mnuSendCustomPage = window->addAction("Send Custom Page...");
+    mnuSendCustomPage->setShortcut(Qt::Key_F5);
+
+    QMenu* reports = menuBar()->addMenu("Reports");
+    mnuPageActivity = reports->addAction("Page Activity...");
+
+    // The windows behind these items come with the screens and the reports.
+    for (QAction* later :
+         {mnuSettings, mnuResidents, mnuCallPoints, mnuPagers, mnuSendCustomPage, mnuPageActivity})
+        later->setEnabled(false);
+
+    // The tray's menu is never in the menu bar.
+    m_trayMenu = new QMenu("SystemTray", this);
+    mnuExit = m_trayMenu->addAction("E&xit Velmora", this, &MDIMain::exitProgram);
+}
+
+void MDIMain::buildPanel() {
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(8, 8, 8, 4);
+
+    m_caption = new QLabel("Active Pages");
+    m_caption->setObjectName("lblActivePages");
+    QFont captionFont = m_caption->font();
+    captionFont.setPointSize(14);
+    captionFont.setBold(true);
+    m_caption->setFont(captionFont);
+    m_caption->setStyleSheet("QLabel { background: #34495e; color: white; padding: 6px 10px; }");
+    m_caption->installEventFilter(this);
+    layout->addWidget(m_caption);
+
+    m_panel = new QWidget;
+    m_panel->setObjectName("picActivePages");
+    m_panel->installEventFilter(this);
+    m_tileLayout = new QVBoxLayout(m_panel);
+    m_tileLayout->setContentsMargins(0, 4, 0, 4);
+    m_tileLayout->setSpacing(6);
+    m_tileLayout->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(m_panel);
+    layout->addWidget(scroll, 1);
+
+    auto* tests = new QHBoxLayout;
+    for (int i = 0; i < TestCodes.size(); ++i) {
+        auto* button = new QPushButton(TestCaptions.at(i));
+        button->setVisible(false);
+        connect(button, &QPushButton::clicked, this, [this, i] { feedTestCode(TestCodes.at(i)); });
+        cmdTest.push_back(button);
+        tests->addWidget(button);
+    }
+    Command5 = new QPushButton("Q View");
+    Command5->setVisible(false);
+    connect(Command5, &QPushButton::clicked, this, &MDIMain::showQueueView);
+    tests->addWidget(Command5);
+    cmdClearTransHistory = new QPushButton("clear trans history");
+    cmdClearTransHistory->setVisible(false);
+    connect(cmdClearTransHistory, &QPushButton::clicked, this, &MDIMain::clearTransHistory);
+    tests->addWidget(cmdClearTransHistory);
+    tests->addStretch(1);
+
+    picLogo = new QLabel;
+    lblVersion = new QLabel;
+    tests->addWidget(picLogo);
+    tests->addWidget(lblVersion);
+    layout->addLayout(tests);
+    setCentralWidget(central);
+}
+
+void MDIMain::buildToolbar() {
+    m_toolbar = new QToolBar("Toolbar");
+    m_toolbar->setObjectName("tbrMain");
+    m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::BottomToolBarArea, m_toolbar);
+    connect(m_toolbar, &QToolBar::actionTriggered, this,
+            [this](QAction* action) { toolbarButtonClicked(action->objectName()); });
+}
+
+void MDIMain::buildStatusBar() {
+    lblMessage = new QLabel;
+    lblDate = new QLabel;
+    lblTime = new QLabel;
+    statusBar()->addWidget(lblMessage, 1);
+    statusBar()->addPermanentWidget(lblDate);
+    statusBar()->addPermanentWidget(lblTime);
+    m_clockTimer.setInterval(1000);
+    connect(&m_clockTimer, &QTimer::timeout, this, &MDIMain::updateClock);
+}
+
+void MDIMain::load() {
+    // 1. The tray icon.
+    if (m_services.trayAvailable) {
+        m_tray = new QSystemTrayIcon(windowIcon(), this);
+        m_tray->setContextMenu(m_trayMenu);
+        connect(m_tray, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::DoubleClick)
+                        trayDoubleClicked();
+                });
+        updateTrayToolTip();
+        m_tray->show();
+    }
+    // 2. Placement, developer additions, version, toolbar, logo.
+    restorePlacement();
+    const bool developer = RememberedValues::IsDeveloperMode();
+    if (developer) {
+        mnuResetResiSeed->setVisible(true);
+        mnuResetResiSeed->setText(mnuResetResiSeed->text() + " (Developer Mode)");
+        mnuDebugMode->setText(mnuDebugMode->text() + " (Developer Mode)");
+        cmdTest.at(0)->setVisible(true);
+        cmdTest.at(1)->setVisible(true);
+    }
+    lblVersion->setText("Version: " + QStringLiteral(VELMORA_VERSION));
+    for (const auto& [key, caption] : {std::pair{"showResidents", "Residents (F2)"},
+                                       {"showCallPoints", "Call Points (F3)"},
+                                       {"showPagers", "Pagers (F4)"},
+                                       {"showSendPage", "Send Page (F5)"}}) {
+        QAction* button = m_toolbar->addAction(caption);
+        button->setObjectName(key);
+        // Their windows come with the screens.
+        button->setEnabled(false);
+    }
+    const QString logo = QDir(m_services.applicationFolder).filePath("logo.jpg");
+    if (QFileInfo::exists(logo))
+        picLogo->setPixmap(QPixmap(logo).scaledToHeight(48, Qt::SmoothTransformation));
+    // 3. The debug item shows only once administrator mode has been on.
+    mnuDebugMode->setVisible(developer);
+    // 4.-7. and 9.: the engine's objects, ports and timers.
+    m_services.engine.start();
+    // 8.
+    applyAdministratorMode();
+    // 10.
+    if (developer) {
+        setAdministratorModeOn();
+        DebugLog::setDebugMode(true);
+        mnuDebugMode->setChecked(true);
+        showDebugWindow();
+    }
+    // 11.
+    addMacroButtons();
+
+    updateClock();
+    m_clockTimer.start();
+    lblMessage->setText("Starting " + ApplicationTitle);
+    QTimer::singleShot(StatusMessageMs, lblMessage, &QLabel::clear);
+}
+
+void MDIMain::addMacroButtons() {
+    clsPagerMacro& macros = m_services.engine.macros();
+    try {
+        for (int i = macros.Count() - 1; i >= 0; --i) {
+            const clsPagerMacroItem& macro = macros.Items(i);
+            if (!macro.Enabled() || macro.DisplayAs().isEmpty())
+                continue;
+            QAction* button = m_toolbar->addAction(macro.DisplayAs());
+            button->setObjectName(MacroKeyPrefix + QString::number(macro.ID()));
+        }
+    } catch (const std::exception& e) {
+        WriteDebugLine("The macro buttons could not be made: " + QString::fromUtf8(e.what()));
+    }
+}
+
+void MDIMain::showAsPlaced() {
+    if (m_initialState == Qt::WindowMaximized)
+        showMaximized();
+    else if (m_initialState == Qt::WindowMinimized)
+        showMinimized();
+    else
+        show();
+}
+
+void MDIMain::restorePlacement() {
+    const int state = rememberedWindowState();
+    if (state == MaximisedState) {
+        m_initialState = Qt::WindowMaximized;
+        return;
+    }
+    m_initialState = state == MinimisedState ? Qt::WindowMinimized : Qt::WindowNoState;
+    const QRect current = geometry();
+    auto remembered = [](const char* key, int fallback) {
+        return RememberedValues::getValue(PlacementSection, key, QString::number(fallback)).toInt();
+    };
+    setGeometry(remembered("Left", current.x()), remembered("Top", current.y()),
+                remembered("Width", current.width()), remembered("Height", current.height()));
+}
+
+void MDIMain::savePlacement() {
+    if (windowState() & Qt::WindowMinimized)
+        return;
+    if (windowState() & Qt::WindowMaximized) {
+        RememberedValues::setValue(PlacementSection, "WindowState",
+                                   QString::number(MaximisedState));
+        return;
+    }
+    const QRect placed = geometry();
+    RememberedValues::setValue(PlacementSection, "Top", QString::number(placed.y()));
+    RememberedValues::setValue(PlacementSection, "Left", QString::number(placed.x()));
+    RememberedValues::setValue(PlacementSection, "Width", QString::number(placed.width()));
+    RememberedValues::setValue(PlacementSection, "Height", QString::number(placed.height()));
+    RememberedValues::setValue(PlacementSection, "WindowState", QString::number(NormalState));
+}
+
+void MDIMain::closeEvent(QCloseEvent* event) {
+    savePlacement();
+    if (m_exitFlag) {
+        if (m_tray)
+            m_tray->hide();
+        event->accept();
+        return;
+    }
+    // Closing never ends the program: the engine keeps paging behind the window.
+    event->ignore();
+    if (!m_tray) {
+        showMinimized();
+        return;
+    }
+    hide();
+    if (RememberedValues::getBool(RememberSection, "FirstTimeToSystemTray", true)) {
+        RememberedValues::setBool(RememberSection, "FirstTimeToSystemTray", false);
+        m_services.prompt.message(ApplicationTitle,
+                                  ApplicationTitle +
+                                      " has not be quit, but is still running from the System "
+                                      "Tray at the lower-right of your screen",
+                                  UserPrompt::Icon::Information);
+    }
+}
+
+void MDIMain::exitProgram() {
+    m_exitFlag = true;
+    if (m_debugWindow)
+        m_debugWindow->close();
+    if (m_queueView)
+        m_queueView->close();
+    close();
+    m_services.engine.stop();
+    emit programEnded();
+}
+
+void MDIMain::trayDoubleClicked() {
+    const bool shown = !isVisible();
+    setVisible(shown);
+    if (rememberedWindowState() == MaximisedState)
+        setWindowState(Qt::WindowMaximized);
+    else
+        setWindowState(shown ? Qt::WindowNoState : Qt::WindowMinimized);
+    if (shown)
+        activateWindow();
+}
+
+void MDIMain::updateTrayToolTip() {
+    if (m_tray)
+        m_tray->setToolTip(windowTitle().left(TrayToolTipLength));
+}
+
+void MDIMain::toggleAdministratorMode() {
+    clsSettings& settings = m_services.engine.settings();
+    if (settings.Count() == 0) {
+        m_services.prompt.message(ApplicationTitle,
+                                  "The initial setup of " + ApplicationTitle +
+                                      " must be completed before this mode can be enabled.",
+                                  UserPrompt::Icon::Exclamation);
+        mnuAdminMode->setChecked(m_administratorMode);
+        return;
+    }
+    mnuAdminMode->setChecked(false);
+    if (m_administratorMode) {
+        m_administratorMode = false;
+        setWindowTitle(ApplicationTitle);
+        updateTrayToolTip();
+        applyAdministratorMode();
+        return;
+    }
+    if (!RememberedValues::IsDeveloperMode()) {
+        const QString answer =
+            m_services.prompt.input("Password to activate Admin Mode",
+                                    "Enter the Administrator password for " + ApplicationTitle, "");
+        if (answer.trimmed().isEmpty())
+            return;
+        QString stored;
+        try {
+            stored = settings.Items(0).AdministratorPassword();
+        } catch (const std::exception&) {
+            // A row without a readable password accepts no answer.
+            stored.clear();
+        }
+        if (answer.toLower() != stored.toLower()) {
+            m_services.prompt.message(ApplicationTitle, "Incorrect password",
+                                      UserPrompt::Icon::Exclamation);
+            return;
+        }
+    }
+    setAdministratorModeOn();
+}
+
+void MDIMain::setAdministratorModeOn() {
+    m_administratorMode = true;
+    QString caption = ApplicationTitle + " - Administrator Mode";
+    if (RememberedValues::IsDeveloperMode())
+        caption += " *** Developer Mode ***";
+    setWindowTitle(caption);
+    updateTrayToolTip();
+    mnuDebugMode->setVisible(true);
+    applyAdministratorMode();
+}
+
+void MDIMain::applyAdministratorMode() {
+    mnuAdminMode->setChecked(m_administratorMode);
+    mnuRestore->setVisible(m_administratorMode);
+}
+
+void MDIMain::toggleDebugMode() {
+    DebugLog::setDebugMode(!DebugLog::debugMode());
+    mnuDebugMode->setChecked(DebugLog::debugMode());
+    showDebugWindow();
+}
+
+void MDIMain::showDebugWindow() {
+    if (!m_debugWindow)
+        m_debugWindow = new frmDebug;
+    m_debugWindow->show();
+    m_debugWindow->raise();
+}
+
+void MDIMain::toolbarButtonClicked(const QString& key) {
+    const QString upper = key.toUpper();
+    const std::pair<const char*, QAction*> commands[] = {{"SHOWRESIDENTS", mnuResidents},
+                                                         {"SHOWCALLPOINTS", mnuCallPoints},
+                                                         {"SHOWPAGERS", mnuPagers},
+                                                         {"SHOWSENDPAGE", mnuSendCustomPage}};
+    for (const auto& [command, action] : commands) {
+        if (upper == QLatin1String(command)) {
+            action->trigger();
+            return;
+        }
+    }
+    if (key.left(MacroKeyPrefix.size()).toLower() != MacroKeyPrefix)
+        return;
+    bool ok = false;
+    const qint16 id = key.mid(MacroKeyPrefix.size()).toShort(&ok);
+    if (ok)
+        m_services.engine.TriggerPagerMacro(id);
+}
+
+void MDIMain::backup() {
+    DatabaseBackup command(m_services.prompt, m_services.saveDialog);
+    command.run(m_services.applicationFolder, m_administratorMode, m_services.clock.now().date());
+}
+
+bool MDIMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_caption && event->type() == QEvent::MouseButtonDblClick) {
+        if (m_administratorMode)
+            showActivePagesTestButtons();
+        return true;
+    }
+    if (watched == m_panel && event->type() == QEvent::MouseButtonRelease) {
+        clearSelection();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIMain::showActivePagesTestButtons() {
+    if (cmdTest.front()->isVisible())
+        cmdClearTransHistory->setVisible(true);
+    for (QPushButton* button : cmdTest)
+        button->setVisible(true);
+    Command5->setVisible(true);
+}
+
+void MDIMain::feedTestCode(const QString& code) {
+    m_services.engine.queue().ProcessCallPoint(code);
+}
+
+void MDIMain::showQueueView() {
+    if (!m_queueView) {
+        m_queueView = new frmQueueView(m_services.clock, [this](const QString& number) {
+            m_services.engine.removeCall(number, -1);
+        });
+    }
+    m_queueView->Init(&m_services.engine.queue(), &m_services.engine.pageFIFO());
+    m_queueView->show();
+    m_queueView->raise();
+}
+
+void MDIMain::clearTransHistory() {
+    try {
+        Database::execute(m_services.db, "DELETE FROM CallTransactions");
+        Database::execute(m_services.db, "DELETE FROM CallTransactionPagers");
+    } catch (const std::exception& e) {
+        WriteDebugLine("The call history could not be cleared: " + QString::fromUtf8(e.what()));
+    }
+}
+
+void MDIMain::resetResiSeed() {
+    try {
+        // The next resident gets ID 1 again (while no higher ID is taken).
+        Database::execute(m_services.db, "UPDATE sqlite_sequence SET seq = 0 WHERE name = ?",
+                          {QStringLiteral("Residents")});
+    } catch (const std::exception& e) {
+        WriteDebugLine("The residents' seed could not be reset: " + QString::fromUtf8(e.what()));
+    }
+}
+
+void MDIMain::refreshTiles() {
+    PageTileList& tiles = m_services.engine.tiles();
+    while (static_cast<int>(m_activePages.size()) < tiles.Count()) {
+        const int index = static_cast<int>(m_activePages.size());
+        auto* tile = new ctlPage;
+        tile->setObjectName(QString("activePages_%1").arg(index));
+        connect(tile, &ctlPage::tileMouseUp, this, [this, index] { selectTile(index); });
+        connect(tile, &ctlPage::tileKeyDown, this,
+                [this, index](int key) { tileKeyDown(index, key); });
+        m_tileLayout->insertWidget(index, tile);
+        m_activePages.push_back(tile);
+    }
+    for (int i = 0; i < static_cast<int>(m_activePages.size()); ++i) {
+        if (i < tiles.Count())
+            m_activePages[i]->showTile(tiles.Item(i));
+        else
+            m_activePages[i]->hide();
+    }
+}
+
+void MDIMain::selectTile(int index) {
+    PageTileList& tiles = m_services.engine.tiles();
+    if (index >= tiles.Count())
+        return;
+    for (int i = 0; i < tiles.Count(); ++i)
+        tiles.Item(i).setBackColor(PageTileColor::InfoBackground);
+    tiles.Select(index);
+    tiles.Item(index).setBackColor(PageTileColor::Selected);
+    refreshTiles();
+}
+
+void MDIMain::clearSelection() {
+    PageTileList& tiles = m_services.engine.tiles();
+    for (int i = 0; i < tiles.Count(); ++i) {
+        tiles.Item(i).setSelected(false);
+        tiles.Item(i).setBackColor(PageTileColor::InfoBackground);
+    }
+    refreshTiles();
+}
+
+void MDIMain::tileKeyDown(int index, int key) {
+    if (key != Qt::Key_Delete && key != Qt::Key_Backspace)
+        return;
+    PageTileList& tiles = m_services.engine.tiles();
+    if (index >= tiles.Count())
+        return;
+    m_services.engine.removeCall(tiles.Item(index).CallPointNumber(), index);
+    clearSelection();
+}
+
+void MDIMain::updateClock() {
+    const QDateTime now = m_services.clock.now();
+    lblDate->setText(now.toString("dd/MM/yyyy"));
+    lblTime->setText(now.toString("h:mm AP"));
+}

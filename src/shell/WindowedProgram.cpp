@@ -1,0 +1,55 @@
+#include "WindowedProgram.h"
+
+#include "CanberraAlertSound.h"
+#include "DebugLog.h"
+#include "DialogUserPrompt.h"
+#include "EventLoopPause.h"
+#include "MDIMain.h"
+#include "MessageBoxReporter.h"
+#include "PagingEngine.h"
+#include "QtSerialLine.h"
+#include "SingleInstance.h"
+#include "SystemClock.h"
+#include "WindowedStartup.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QSystemTrayIcon>
+
+int WindowedProgram::run() {
+    DialogUserPrompt prompt;
+    SingleInstance instance;
+    WindowedStartup startup(prompt, [](QDialog& dialog) { return dialog.exec(); });
+    const auto outcome =
+        startup.run(StartupEnvironment::ofThisMachine([&instance] { return instance.acquire(); }));
+    if (outcome == WindowedStartup::Outcome::AlreadyRunning)
+        return 0;
+    if (outcome != WindowedStartup::Outcome::ShowMainWindow)
+        return 1;
+
+    SystemClock clock;
+    QtSerialLine dsdLine(QtSerialLine::dsdLine());
+    QtSerialLine pagerLine(QtSerialLine::pagerUnitLine());
+    CanberraAlertSound sound([] { QApplication::beep(); });
+    EventLoopPause pause;
+    MessageBoxReporter reporter(prompt);
+    PagingEngine engine(startup.database(),
+                        {clock, dsdLine, pagerLine, sound, pause, reporter, WriteDebugLine});
+    auto saveDialog = [](const QString& folder, const QString& proposedName) {
+        // The overwrite rule is the backup's own, so the dialog does not ask about it.
+        return QFileDialog::getSaveFileName(nullptr, "Backup", QDir(folder).filePath(proposedName),
+                                            QString(), nullptr, QFileDialog::DontConfirmOverwrite);
+    };
+    MDIMain window({engine, startup.database(), clock, prompt, saveDialog,
+                    QCoreApplication::applicationDirPath(),
+                    QSystemTrayIcon::isSystemTrayAvailable()});
+    prompt.setParent(&window);
+    // Hidden in the tray the window is not the last one: only the exit command ends the run.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&window, &MDIMain::programEnded, qApp, &QCoreApplication::quit);
+    window.load();
+    window.showAsPlaced();
+    return QApplication::exec();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class UserPrompt;
+
+// What start-up needs to know of the machine it runs on; the program asks the real machine,
+// tests describe one.
+struct StartupEnvironment {
+    QString applicationFolder;
+    bool sqliteDriverAvailable = true;
+    bool fileFacilityAvailable = true;
+    // False when another instance of this user already runs.
+    std::function<bool()> acquireSingleInstance;
+    // The name the shared connection is opened under.
+    QString connectionName;
+
+    static StartupEnvironment ofThisMachine(std::function<bool()> acquireSingleInstance);
+};
+
+// The program's entry before the main window: one instance, the component checks, the database
+// path, the first-run set-up and the schema upgrade.
+class WindowedStartup {
+public:
+    enum class Outcome {
+        AlreadyRunning,
+        DatabaseMissing,
+        DatabaseUnusable,
+        UpgradeFailed,
+        ShowMainWindow
+    };
+    // Shows a dialog modally and returns its result; tests answer the dialog instead.
+    using ModalRunner = std::function<int(QDialog&)>;
+
+    WindowedStartup(UserPrompt& prompt, ModalRunner runModal);
+
+    Outcome run(const StartupEnvironment& environment);
+
+    // The open shared connection once the outcome is ShowMainWindow.
+    QSqlDatabase database() const { return m_db; }
+    QString databasePath() const { return m_path; }
+
+private:
+    void checkComponents(const StartupEnvironment& environment);
+    QString chooseDatabasePath(const QString& defaultPath);
+    // False when the user declined the set-up.
+    bool ensureConfigured();
+    void runFirstRunSetUp();
+
+    UserPrompt& m_prompt;
+    ModalRunner m_runModal;
+    QSqlDatabase m_db;
+    QString m_path;
+};

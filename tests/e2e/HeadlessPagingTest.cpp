@@ -1,0 +1,213 @@
+// The whole program on real pseudo-terminals: velmora --headless reads codes from one and pages
+// on the other, against a real database file.
+#include "Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+// One end of a serial line: the program opens the linked name, the test holds the other side.
+class PseudoLine {
+public:
+    PseudoLine(const QString& linkPath) {
+        char name[256] = {};
+        if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
+            return;
+        termios raw = {};
+        ::tcgetattr(m_slave, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(m_slave, TCSANOW, &raw);
+        ::fcntl(m_master, F_SETFL, O_NONBLOCK);
+        QFile::link(QString::fromLocal8Bit(name), linkPath);
+    }
+    ~PseudoLine() {
+        ::close(m_master);
+        ::close(m_slave);
+    }
+    bool isValid() const { return m_master >= 0; }
+
+    void send(const QByteArray& bytes) const {
+        ASSERT_EQ(::write(m_master, bytes.constData(), bytes.size()), bytes.size());
+    }
+
+    // Everything the program writes until `count` carriage returns have arrived or the time is up.
+    QByteArray readCommands(int count, std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (m_received.count('\r') < count && std::chrono::steady_clock::now() < deadline) {
+            pollfd fd{m_master, POLLIN, 0};
+            if (::poll(&fd, 1, 100) <= 0)
+                continue;
+            char buffer[512];
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n > 0)
+                m_received.append(buffer, n);
+        }
+        return m_received;
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QByteArray m_received;
+};
+
+class HeadlessPagingTest : public ::testing::Test {
+protected:
+    HeadlessPagingTest() {
+        QDir(folder.path()).mkpath("config/Velmora");
+        QDir(folder.path()).mkpath("com");
+        QDir(folder.path()).mkpath("run");
+        QFile::setPermissions(folder.filePath("run"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // The per-user store of the program's user, with the two port numbers.
+        QFile store(folder.filePath("config/Velmora/Velmora.conf"));
+        store.open(QIODevice::WriteOnly);
+        store.write("[Settings]\nDSDCommPort=5\nPagerCommPort=6\n");
+    }
+
+    QString databasePath() const { return folder.filePath("Devadod.mdb"); }
+
+    void createDatabase() {
+        Database::createFile(databasePath());
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = Database::open(databasePath(), name);
+            const auto run = [&db](const QString& sql) { Database::execute(db, sql); };
+            run("INSERT INTO Settings (AdminPassword, MessagePager, MessagePagerCancelled, "
+                "MessageWorkstation, WatchdogEnabled, WatchdogMinuteValue, SoundSettingNormal, "
+                "DefaultWaitSecondsBetweenPages, PageUsesHandshake) VALUES ('', "
+                "'Paging %PU: Go to %CN Patient %RF %RS', 'Cancelled: %CN', "
+                "'Respond to %CN: %RF %RS', 0, 30, 0, 0, 0)");
+            run("INSERT INTO Residents (Firstname, Surname, RoomID) VALUES ('Mary', 'Smith', 0)");
+            run("INSERT INTO CallPoints (Value, DisplayValue, IsPersonalisedCallpoint, "
+                "CurrentResident) VALUES ('0130', 'Room 12', 0, 1)");
+            run("INSERT INTO PagerGroup (Name, PageInterval, MaximumRepageNumber, Enabled, "
+                "IsScheduled) VALUES ('Night staff', 3, 1, 1, 0)");
+            run("INSERT INTO Pagers (Number, UserName, CapCode, PagerGroupID, Enabled) VALUES "
+                "(7, 'Anna', '1001', 1, 1), (8, 'Bob', '1002', 1, 1)");
+            run("INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) VALUES (1, 1)");
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    void startVelmora(QProcess& process, const QStringList& arguments) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", folder.filePath("run"));
+        env.insert("VELMORA_COM_DIR", folder.filePath("com"));
+        process.setProcessEnvironment(env);
+        process.start(qEnvironmentVariable("VELMORA_BIN_DIR") + "/velmora", arguments);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    // Waits until the program has printed the line that its engine runs.
+    static bool waitForEngine(QProcess& process) {
+        QByteArray output;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!output.contains("Velmora runs without windows") &&
+               std::chrono::steady_clock::now() < deadline) {
+            process.waitForReadyRead(100);
+            output += process.readAllStandardOutput();
+        }
+        return output.contains("Velmora runs without windows");
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(HeadlessPagingTest, ACallIsPagedRepeatedAndCancelledOnTheRealLinesAndLogged) {
+    createDatabase();
+    PseudoLine dsd(folder.filePath("com/COM5"));
+    PseudoLine pagerUnit(folder.filePath("com/COM6"));
+    ASSERT_TRUE(dsd.isValid() && pagerUnit.isValid());
+    QProcess velmora;
+    startVelmora(velmora, {"--headless", "--db", databasePath()});
+    ASSERT_TRUE(waitForEngine(velmora));
+
+    dsd.send("NN0130\r");
+    const QByteArray pages = pagerUnit.readCommands(4, std::chrono::seconds(15));
+    dsd.send("NC0130\r");
+    const QByteArray all = pagerUnit.readCommands(6, std::chrono::seconds(10));
+
+    EXPECT_EQ(all, QByteArray("CA1001 3 Paging Anna: Go to Room 12 Patient Mary Smith\r"
+                              "CA1002 3 Paging Bob: Go to Room 12 Patient Mary Smith\r"
+                              "CA1001 3 Paging Anna: Go to Room 12 Patient Mary Smith\r"
+                              "CA1002 3 Paging Bob: Go to Room 12 Patient Mary Smith\r"
+                              "CA1001 3 Cancelled: Room 12\r"
+                              "CA1002 3 Cancelled: Room 12\r"));
+    velmora.terminate();
+    ASSERT_TRUE(velmora.waitForFinished(5000));
+    EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(velmora.exitCode(), 0);
+
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = Database::open(databasePath(), name);
+        EXPECT_EQ(Database::scalar(db,
+                                   "SELECT CallPointCode || '|' || CallPoint || '|' || CallCode "
+                                   "|| '|' || (CallEnd > CallStart) FROM CallTransactions"),
+                  "0130|Room 12|NN|1");
+        EXPECT_EQ(Database::scalar(db, "SELECT count(*) FROM CallTransactions"), 1);
+        QSqlQuery rows(db);
+        rows.exec("SELECT TransactionID || '|' || PagerNumber || '|' || PagerGroup || '|' || "
+                  "PagerUser FROM CallTransactionPagers ORDER BY ID");
+        QStringList logged;
+        while (rows.next())
+            logged << rows.value(0).toString();
+        EXPECT_THAT(logged, ElementsAre("1|7|Night staff|Anna", "1|8|Night staff|Bob",
+                                        "1|7|Night staff|Anna", "1|8|Night staff|Bob"));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+TEST_F(HeadlessPagingTest, ASecondStartEndsAtOnceWhileTheFirstRuns) {
+    createDatabase();
+    QProcess first;
+    startVelmora(first, {"--headless", "--db", databasePath()});
+    ASSERT_TRUE(waitForEngine(first));
+    QProcess second;
+    startVelmora(second, {"--headless", "--db", databasePath()});
+    ASSERT_TRUE(second.waitForFinished(3000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+    first.terminate();
+    EXPECT_TRUE(first.waitForFinished(5000));
+}
+
+TEST_F(HeadlessPagingTest, AMissingDatabaseEndsWithTheMessageAndStatusOne) {
+    QProcess velmora;
+    startVelmora(velmora, {"--headless", "--db", databasePath()});
+    ASSERT_TRUE(velmora.waitForFinished(5000));
+    EXPECT_EQ(velmora.exitCode(), 1);
+    EXPECT_EQ(velmora.readAllStandardError(), "The Velmora Database cannot be found, the "
+                                              "application is now exiting gracefully.\n");
+}
+
+TEST_F(HeadlessPagingTest, WithoutSettingsItWarnsAndRunsOnTheDefaults) {
+    Database::createFile(databasePath());
+    QProcess velmora;
+    startVelmora(velmora, {"--headless", "--db", databasePath()});
+    ASSERT_TRUE(waitForEngine(velmora));
+    EXPECT_TRUE(velmora.readAllStandardError().contains("has no settings row"));
+    velmora.kill();
+    velmora.waitForFinished(5000);
+}
+
+} // namespace

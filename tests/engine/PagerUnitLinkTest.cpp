@@ -1,0 +1,208 @@
+#include "PagerUnitLink.h"
+#include "FakeSerialLine.h"
+#include "ManualClock.h"
+#include "RecordingReporter.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+const QDateTime nineOClock(QDate(2026, 12, 7), QTime(9, 5, 3));
+
+class PagerUnitLinkTest : public ::testing::Test {
+protected:
+    PagerUnitLinkTest() {
+        line.open("2");
+        link.TestAndOpenOutgoingPort("2");
+    }
+
+    // One queue-timer event: the clock moves a second and the send step runs.
+    void tick(bool handshake = false, int spacing = 8) {
+        clock.advance(1);
+        link.SendNextQueuedPage(handshake, spacing);
+    }
+
+    // The clock seconds (from the start) at which each write reached the line.
+    QList<qint64> runTicksRecordingWrites(int ticks, bool handshake, int spacing,
+                                          bool unitAnswers = false) {
+        QList<qint64> times;
+        for (int i = 0; i < ticks; ++i) {
+            const qsizetype before = line.writes.size();
+            tick(handshake, spacing);
+            if (line.writes.size() > before) {
+                times << nineOClock.secsTo(clock.now());
+                if (unitAnswers)
+                    line.feed("Page Sent\r\n");
+            }
+        }
+        return times;
+    }
+
+    ManualClock clock{nineOClock};
+    FakeSerialLine line;
+    RecordingReporter reporter;
+    QStringList debugLines;
+    PagerUnitLink link{clock, line, reporter, [this](const QString& text) { debugLines << text; }};
+};
+
+TEST(clsQueue, KeepsCommandsInOrderAndListsThemForTheQueueView) {
+    clsQueue fifo;
+    EXPECT_EQ(fifo.Pop(), "");
+    EXPECT_EQ(fifo.pokeQueue(), "");
+    fifo.Push("CA123 3 Hello\r");
+    fifo.Push("CA321 3 Hi\r");
+    EXPECT_EQ(fifo.Count(), 2);
+    EXPECT_EQ(fifo.pokeQueue(), "CA123 3 Hello\r,CA321 3 Hi\r,");
+    EXPECT_EQ(fifo.Front(), "CA123 3 Hello\r");
+    EXPECT_EQ(fifo.Pop(), "CA123 3 Hello\r");
+    EXPECT_EQ(fifo.Pop(), "CA321 3 Hi\r");
+    EXPECT_EQ(fifo.Count(), 0);
+}
+
+TEST_F(PagerUnitLinkTest, APageGoesOutAsExactlyOneCommandLine) {
+    link.SendToPagerUnit("123", "Cancelled: Room 4", "Night staff");
+    link.SendToPagerUnit("123", "", "");
+    EXPECT_THAT(line.writes, IsEmpty()); // queued only
+    tick();
+    EXPECT_EQ(line.written(), "CA123 3 Cancelled: Room 4\r");
+    clock.advance(8);
+    tick();
+    EXPECT_THAT(line.writes, ElementsAre("CA123 3 Cancelled: Room 4\r", "CA123 3 \r"));
+}
+
+TEST_F(PagerUnitLinkTest, DebugLinesShowTheGroupTheQueueAndThePort) {
+    link.SendToPagerUnit("123", "Respond to Room 12: Mary Smith", "Night staff");
+    link.SendToPagerUnit("55", "OPEN", "  ");
+    EXPECT_THAT(debugLines,
+                ElementsAre("Send to Pager queue: 'CA123 3 Respond to Room 12: Mary Smith\r'",
+                            "[9:05:03] Group: 'Night staff', Sent to Pager: 'CA123 3 Respond to "
+                            "Room 12: Mary Smith<cr>'",
+                            "Send to Pager queue: 'CA55 3 OPEN\r'",
+                            "[9:05:03] Sent to Pager: 'CA55 3 OPEN<cr>'"));
+    debugLines.clear();
+    tick();
+    EXPECT_THAT(debugLines, ElementsAre("Comm2: 'CA123 3 Respond to Room 12: Mary Smith\r'"));
+}
+
+TEST_F(PagerUnitLinkTest, TenCommandsAtSpacingEightLeaveEightSecondsApart) {
+    for (int i = 0; i < 10; ++i)
+        link.SendToPagerUnit(QString::number(100 + i), "Respond to Room 12", "Night staff");
+    const QList<qint64> times = runTicksRecordingWrites(100, false, 8);
+    ASSERT_EQ(times.size(), 10);
+    for (int i = 1; i < times.size(); ++i) {
+        EXPECT_GE(times[i] - times[i - 1], 8);
+        EXPECT_LE(times[i] - times[i - 1], 9);
+    }
+    EXPECT_GE(times.last() - times.first(), 72);
+    EXPECT_LE(times.last() - times.first(), 81);
+    EXPECT_EQ(line.writes.first(), "CA100 3 Respond to Room 12\r");
+    EXPECT_EQ(line.writes.last(), "CA109 3 Respond to Room 12\r");
+    EXPECT_EQ(link.DateLastPageSent(), nineOClock.addSecs(times.last()));
+}
+
+TEST_F(PagerUnitLinkTest, SpacingZeroLetsOneCommandOutPerTick) {
+    for (int i = 0; i < 3; ++i)
+        link.SendToPagerUnit("123", QString::number(i), "");
+    EXPECT_THAT(runTicksRecordingWrites(3, false, 0), ElementsAre(1, 2, 3));
+}
+
+TEST_F(PagerUnitLinkTest, AnAcknowledgementReleasesTheNextCommandAtOnce) {
+    for (int i = 0; i < 4; ++i)
+        link.SendToPagerUnit("123", QString::number(i), "");
+    EXPECT_THAT(runTicksRecordingWrites(4, true, 8, true), ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(debugLines.count("ack: Page Sent"), 3);
+}
+
+TEST_F(PagerUnitLinkTest, WithoutAnAnswerTheHandshakeKeepsTheFullSpacing) {
+    for (int i = 0; i < 3; ++i)
+        link.SendToPagerUnit("123", QString::number(i), "");
+    line.feed("ERROR\r\n");
+    EXPECT_THAT(runTicksRecordingWrites(20, true, 8), ElementsAre(1, 9, 17));
+}
+
+TEST_F(PagerUnitLinkTest, AnAcknowledgementIsReadOnlyWhenACommandWaits) {
+    link.SendToPagerUnit("123", "first", "");
+    tick(true);
+    line.feed("...page sent ok\r\n");
+    tick(true); // nothing queued: the answer stays in the receive buffer
+    clock.advance(2);
+    link.SendToPagerUnit("123", "second", "");
+    tick(true);
+    EXPECT_THAT(line.writes, ElementsAre("CA123 3 first\r", "CA123 3 second\r"));
+}
+
+TEST_F(PagerUnitLinkTest, WithoutHandshakeTheAnswersAreNotRead) {
+    link.SendToPagerUnit("123", "first", "");
+    link.SendToPagerUnit("123", "second", "");
+    tick();
+    line.feed("Page Sent\r\n");
+    tick();
+    EXPECT_EQ(line.writes.size(), 1);
+    EXPECT_EQ(line.readAll(), "Page Sent\r\n");
+}
+
+TEST_F(PagerUnitLinkTest, ABlankCommandIsDroppedSilentlyWithoutTouchingTheSpacing) {
+    link.SendToPagerQueue("   ");
+    link.SendToPagerUnit("123", "after", "");
+    debugLines.clear();
+    tick();
+    EXPECT_THAT(line.writes, IsEmpty());
+    EXPECT_THAT(debugLines, IsEmpty());
+    EXPECT_EQ(link.DateLastPageSent(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_EQ(link.PageFIFO().Count(), 1);
+    tick();
+    EXPECT_THAT(line.writes, ElementsAre("CA123 3 after\r"));
+}
+
+TEST_F(PagerUnitLinkTest, OnAClosedPortCommandsAreDroppedAtTheSamePace) {
+    line.close();
+    link.SendToPagerUnit("123", "one", "");
+    link.SendToPagerUnit("123", "two", "");
+    debugLines.clear();
+    tick();
+    EXPECT_EQ(link.PageFIFO().Count(), 1);
+    EXPECT_THAT(debugLines, ElementsAre("Comm2: 'CA123 3 one\r'"));
+    EXPECT_EQ(link.DateLastPageSent(), clock.now());
+    tick();
+    EXPECT_EQ(link.PageFIFO().Count(), 1); // spacing still applies
+}
+
+TEST_F(PagerUnitLinkTest, ACommandThePortRefusesIsKeptForTheNextTick) {
+    link.SendToPagerUnit("123", "one", "");
+    link.SendToPagerUnit("123", "two", "");
+    line.failWrites = true;
+    tick();
+    EXPECT_EQ(link.PageFIFO().Front(), "CA123 3 one\r");
+    EXPECT_EQ(link.PageFIFO().Count(), 2);
+    EXPECT_EQ(link.DateLastPageSent(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    line.failWrites = false;
+    tick();
+    EXPECT_THAT(line.writes, ElementsAre("CA123 3 one\r"));
+    EXPECT_EQ(link.PageFIFO().Front(), "CA123 3 two\r");
+}
+
+TEST_F(PagerUnitLinkTest, APortThatCannotOpenIsReportedOnceWithItsNumber) {
+    FakeSerialLine missing;
+    missing.failOpen = true;
+    missing.failureErrorNumber = 8002;
+    PagerUnitLink other(clock, missing, reporter, {});
+    EXPECT_FALSE(other.TestAndOpenOutgoingPort("2"));
+    EXPECT_FALSE(missing.isOpen());
+    EXPECT_THAT(reporter.titles,
+                ElementsAre("Paging Unit Connection problem (outgoing connection)"));
+    EXPECT_THAT(reporter.texts,
+                ElementsAre("Paging Unit Connection problem (outgoing connection)\r\n\r\nThere was "
+                            "an issue connecting to COMM port 2. If you are administrator, you can "
+                            "change this through the Settings menu item.\r\n\r\nDetailed error "
+                            "description: 8002 - No such file or directory."));
+
+    EXPECT_TRUE(link.TestAndOpenOutgoingPort("/dev/ttyUSB0"));
+    EXPECT_EQ(line.openedPorts.last(), "/dev/ttyUSB0");
+    EXPECT_TRUE(line.isOpen());
+    EXPECT_EQ(reporter.titles.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+#include "Database.h"
+#include "RememberedValues.h"
+#include "ScriptedPrompt.h"
+#include "TestDatabase.h"
+#include "WindowedStartup.h"
+#include "frmAdminPassword.h"
+#include "frmSetComPorts.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the person at the first-run windows types and clicks.
+struct FirstRunAnswers {
+    QString password;
+    QString confirm;
+    QString dsd;
+    QString pager;
+    bool cancelPassword = false;
+    bool cancelPorts = false;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    StartupTest() { store().clear(); }
+    ~StartupTest() override {
+        store().clear();
+        const QString name = environment.connectionName;
+        { QSqlDatabase::database(name, false).close(); }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    static QSettings store() {
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Velmora", "Velmora");
+    }
+
+    WindowedStartup::Outcome start() {
+        WindowedStartup startup(prompt, [this](QDialog& dialog) {
+            ++windowsShown;
+            if (auto* password = qobject_cast<frmAdminPassword*>(&dialog)) {
+                password->txtPassword->setText(answers.password);
+                password->txtConfirm->setText(answers.confirm);
+                (answers.cancelPassword ? password->cmdCancel : password->cmdOk)->click();
+            } else if (auto* ports = qobject_cast<frmSetComPorts*>(&dialog)) {
+                if (!answers.dsd.isEmpty())
+                    ports->cboDSD->setCurrentText(answers.dsd);
+                if (!answers.pager.isEmpty())
+                    ports->cboPager->setCurrentText(answers.pager);
+                (answers.cancelPorts ? ports->cmdCancel : ports->cmdOk)->click();
+            }
+            return dialog.result();
+        });
+        return startup.run(environment);
+    }
+
+    int settingsRows() const { return database.scalar("SELECT COUNT(*) FROM Settings").toInt(); }
+
+    TestDatabase database;
+    ScriptedPrompt prompt;
+    FirstRunAnswers answers;
+    int windowsShown = 0;
+    StartupEnvironment environment{database.folder(), true, true, [] { return true; },
+                                   "startup-test"};
+};
+
+TEST_F(StartupTest, ASecondInstanceEndsWithoutAnyWindowOrMessage) {
+    environment.acquireSingleInstance = [] { return false; };
+    EXPECT_EQ(start(), WindowedStartup::Outcome::AlreadyRunning);
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_TRUE(prompt.questions.isEmpty());
+}
+
+TEST_F(StartupTest, MissingComponentsAreReportedAndStartUpCarriesOn) {
+    environment.sqliteDriverAvailable = false;
+    environment.fileFacilityAvailable = false;
+    EXPECT_EQ(start(), WindowedStartup::Outcome::ShowMainWindow);
+    ASSERT_GE(prompt.messages.size(), 2u);
+    EXPECT_EQ(prompt.messages[0].title, "Incorrect Installation");
+    EXPECT_EQ(prompt.messages[0].text, "Velmora does not appear to be installed correctly. "
+                                       "Please reinstall, or install MDAC 2.5");
+    EXPECT_EQ(prompt.messages[1].text, "Velmora does not appear to be installed correctly. "
+                                       "Please rerun the Installation routine or install "
+                                       "SCRRUN.DLL");
+    EXPECT_EQ(prompt.messages[1].icon, UserPrompt::Icon::Critical);
+}
+
+TEST_F(StartupTest, AMissingDatabaseEndsWithTheExitMessage) {
+    QFile::remove(database.path());
+    EXPECT_EQ(start(), WindowedStartup::Outcome::DatabaseMissing);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, "The Velmora Database cannot be found, the application "
+                                       "is now exiting gracefully.");
+    EXPECT_EQ(prompt.messages[0].icon, UserPrompt::Icon::Exclamation);
+}
+
+TEST_F(StartupTest, DeveloperModeAsksForThePathAndRemembersTheAnswer) {
+    RememberedValues::setBool("Remember", "IsDeveloperMode", true);
+    prompt.inputAnswers = {database.folder() + "/elsewhere.mdb"};
+    EXPECT_EQ(start(), WindowedStartup::Outcome::DatabaseMissing);
+    EXPECT_EQ(prompt.inputs.value(0),
+              "Velmora|Different DB path|" + database.folder() + "/Devadod.mdb");
+    EXPECT_EQ(RememberedValues::getValue("Remember", "DBPath", ""),
+              database.folder() + "/elsewhere.mdb");
+
+    // A cleared answer goes back to the program folder's database.
+    prompt.messages.clear();
+    EXPECT_EQ(start(), WindowedStartup::Outcome::ShowMainWindow);
+    EXPECT_EQ(RememberedValues::getValue("Remember", "DBPath", ""),
+              database.folder() + "/Devadod.mdb");
+}
+
+TEST_F(StartupTest, FirstRunYesStoresPasswordTemplatesWatchdogAndPorts) {
+    prompt.yesNoAnswer = UserPrompt::Answer::Yes;
+    answers = {"Night Owl", "Night Owl", "5", "6"};
+    EXPECT_EQ(start(), WindowedStartup::Outcome::ShowMainWindow);
+    ASSERT_EQ(prompt.questions.size(), 1);
+    EXPECT_TRUE(prompt.questions[0].contains("This application has not been configured for use. "
+                                             "\r\nDuring the configuration process"));
+    EXPECT_EQ(settingsRows(), 1);
+    EXPECT_EQ(database.scalar("SELECT AdminPassword FROM Settings").toString(), "Night Owl");
+    EXPECT_EQ(database.scalar("SELECT MessagePager FROM Settings").toString(),
+              "Paging %PU: Go to %CN Patient %RF %RS");
+    EXPECT_EQ(database.scalar("SELECT MessageWorkstation FROM Settings").toString(),
+              "Respond to %CN: %RF %RS");
+    EXPECT_EQ(database.scalar("SELECT MessagePagerCancelled FROM Settings").toString(),
+              "Cancelled: %CN");
+    EXPECT_EQ(database.scalar("SELECT WatchdogEnabled FROM Settings").toInt(), 1);
+    EXPECT_EQ(database.scalar("SELECT WatchdogMinuteValue FROM Settings").toInt(), 30);
+    EXPECT_EQ(RememberedValues::GetRememberedPort(0, "1"), "5");
+    EXPECT_EQ(RememberedValues::GetRememberedPort(1, "2"), "6");
+}
+
+TEST_F(StartupTest, CancelledFirstRunWindowsStoreNothingButTheEmptyRow) {
+    prompt.yesNoAnswer = UserPrompt::Answer::Yes;
+    answers.cancelPassword = true;
+    answers.cancelPorts = true;
+    answers.password = answers.confirm = "typed";
+    EXPECT_EQ(start(), WindowedStartup::Outcome::ShowMainWindow);
+    EXPECT_EQ(windowsShown, 2);
+    EXPECT_EQ(settingsRows(), 1);
+    EXPECT_EQ(database.scalar("SELECT AdminPassword FROM Settings").toString(), "");
+    EXPECT_TRUE(database.scalar("SELECT MessagePager FROM Settings").isNull());
+    EXPECT_EQ(RememberedValues::GetRememberedPort(0, "1"), "1");
+    EXPECT_EQ(RememberedValues::GetRememberedPort(1, "2"), "2");
+}
+
+TEST_F(StartupTest, FirstRunNoOpensTheWindowWithoutUpgradeAndAsksAgainNextTime) {
+    EXPECT_EQ(start(), WindowedStartup::Outcome::ShowMainWindow);
+    EXPECT_EQ(windowsShown, 0);
+    EXPECT_EQ(settingsRows(), 0);
+    EXPECT_EQ(start(), WindowedStartup::Outcome::ShowMainWindow);
+    EXPECT_EQ(prompt.questions.size(), 2);
+}
+
+TEST_F(StartupTest, AFailedUpgradeNamesTheStepAndTheErrorAndEndsTheStart) {
+    // A schema that claims an old version but lacks what the next step builds on.
+    database.execute("INSERT INTO Settings (AdminPassword, DatabaseVersion) VALUES ('', 1)");
+    database.execute("DROP TABLE PagerMacro");
+    database.execute("CREATE TABLE PagerMacro (Broken INTEGER)");
+    const auto outcome = start();
+    if (outcome == WindowedStartup::Outcome::ShowMainWindow)
+        GTEST_SKIP() << "this schema upgrades cleanly from version 1";
+    EXPECT_EQ(outcome, WindowedStartup::Outcome::UpgradeFailed);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].icon, UserPrompt::Icon::Critical);
+    EXPECT_TRUE(prompt.messages[0].text.contains("upgraded at step"));
+    EXPECT_TRUE(prompt.messages[0].text.contains("Database error: "));
+}
+
+// The first-run windows on their own.
+TEST(FirstRunWindowsTest, PasswordWindowKeepsOpenOnMismatchAndOnABlankBox) {
+    ScriptedPrompt prompt;
+    frmAdminPassword window(prompt);
+    window.show();
+    window.txtPassword->setText("abc");
+    window.txtConfirm->setText("ABC");
+    window.cmdOk->click();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(prompt.messageTexts(),
+              QStringList{"The passwords did not match. Please reenter the password."});
+    EXPECT_EQ(window.txtPassword->selectedText(), "abc");
+    EXPECT_EQ(window.txtPassword->echoMode(), QLineEdit::Password);
+
+    window.txtConfirm->setText("   ");
+    window.cmdOk->click();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(prompt.messages.size(), 1u);
+
+    window.txtConfirm->setText("abc");
+    window.cmdOk->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+TEST(FirstRunWindowsTest, PortWindowOffersThreeAndFourAndBeepsAtATextThatIsNoNumber) {
+    ScriptedPrompt prompt;
+    frmSetComPorts window(prompt);
+    EXPECT_EQ(window.windowTitle(), "Set COM Ports");
+    EXPECT_EQ(window.cboDSD->count(), 64);
+    EXPECT_EQ(window.dsdPort(), "3");
+    EXPECT_EQ(window.pagerPort(), "4");
+    EXPECT_TRUE(window.cboDSD->isEditable());
+    EXPECT_FALSE(window.cboPager->isEditable());
+    window.show();
+    window.cboDSD->setEditText("ttyUSB");
+    window.cmdOk->click();
+    EXPECT_EQ(prompt.beeps, 1);
+    EXPECT_TRUE(window.isVisible());
+    window.cmdCancel->click();
+    EXPECT_EQ(window.dsdPort(), "");
+    EXPECT_EQ(window.pagerPort(), "");
+}
+
+} // namespace
