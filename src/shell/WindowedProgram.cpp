@@ -10,6 +10,7 @@
 #include "QtSerialLine.h"
 #include "SingleInstance.h"
 #include "SystemClock.h"
+#include "TerminationSignals.h"
 #include "WindowedStartup.h"
 
 #include <QApplication>
@@ -49,6 +50,9 @@ int WindowedProgram::run() {
     // Hidden in the tray the window is not the last one: only the exit command ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&window, &MDIMain::programEnded, qApp, &QCoreApplication::quit);
+    // A log-off or a kill from outside ends the run as the tray's exit command would.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &window, &MDIMain::exitProgram);
     window.load();
     window.showAsPlaced();
     return QApplication::exec();

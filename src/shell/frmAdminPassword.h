@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "OkCancelDialog.h"
 
 class QLineEdit;
-class QPushButton;
-class UserPrompt;
 
 // The first-run window that sets the administrator password, typed twice.
-class frmAdminPassword : public QDialog {
+class frmAdminPassword : public OkCancelDialog {
     Q_OBJECT
 public:
     frmAdminPassword(UserPrompt& prompt, QWidget* parent = nullptr);
@@ -17,12 +15,8 @@ public:
 
     QLineEdit* txtPassword = nullptr;
     QLineEdit* txtConfirm = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
 private:
-    void okClicked();
-    void cancelClicked();
-
-    UserPrompt& m_prompt;
+    void okClicked() override;
+    void cancelClicked() override;
 };

@@ -3,11 +3,6 @@
 #include "UserPrompt.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -22,8 +17,7 @@ bool isPortNumber(const QString& text) {
 }
 
 frmSetComPorts::frmSetComPorts(UserPrompt& prompt, QWidget* parent)
-    : QDialog(parent), m_prompt(prompt) {
-    setWindowTitle("Set COM Ports");
+    : OkCancelDialog("Set COM Ports", prompt, parent) {
     cboDSD = new QComboBox;
     cboPager = new QComboBox;
     for (int port = 1; port <= HighestPort; ++port) {
@@ -38,23 +32,8 @@ frmSetComPorts::frmSetComPorts(UserPrompt& prompt, QWidget* parent)
     cboDSD->setCurrentIndex(cboDSD->findText("3"));
     cboPager->setCurrentIndex(cboDSD->currentIndex() + 1);
 
-    auto* form = new QFormLayout;
-    form->addRow("Select the COM Port for DSD communications", cboDSD);
-    form->addRow("Select the COM Port for Pager communications", cboPager);
-
-    cmdOk = new QPushButton("Ok");
-    cmdCancel = new QPushButton("Cancel");
-    cmdOk->setDefault(true);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(cmdOk, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cmdCancel, QDialogButtonBox::RejectRole);
-    disconnect(buttons, nullptr, this, nullptr);
-    connect(cmdOk, &QPushButton::clicked, this, &frmSetComPorts::okClicked);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmSetComPorts::cancelClicked);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    addField("Select the COM Port for DSD communications", cboDSD);
+    addField("Select the COM Port for Pager communications", cboPager);
 }
 
 QString frmSetComPorts::dsdPort() const {

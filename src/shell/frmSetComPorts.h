@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "OkCancelDialog.h"
 
 class QComboBox;
-class QPushButton;
-class UserPrompt;
 
 // The first-run window that chooses the serial ports of the DSD and of the pager unit.
-class frmSetComPorts : public QDialog {
+class frmSetComPorts : public OkCancelDialog {
     Q_OBJECT
 public:
     frmSetComPorts(UserPrompt& prompt, QWidget* parent = nullptr);
@@ -18,14 +16,10 @@ public:
 
     QComboBox* cboDSD = nullptr;
     QComboBox* cboPager = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
 private:
-    void okClicked();
-    void cancelClicked();
-
-    UserPrompt& m_prompt;
+    void okClicked() override;
+    void cancelClicked() override;
 };
 
 // True for a text that is a whole number (the port choices).

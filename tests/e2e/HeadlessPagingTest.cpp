@@ -1,13 +1,12 @@
 // The whole program on real pseudo-terminals: velmora --headless reads codes from one and pages
 // on the other, against a real database file.
 #include "Database.h"
+#include "ProgramFolder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gmock/gmock.h>
@@ -70,49 +69,12 @@ private:
 
 class HeadlessPagingTest : public ::testing::Test {
 protected:
-    HeadlessPagingTest() {
-        QDir(folder.path()).mkpath("config/Velmora");
-        QDir(folder.path()).mkpath("com");
-        QDir(folder.path()).mkpath("run");
-        QFile::setPermissions(folder.filePath("run"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        // The per-user store of the program's user, with the two port numbers.
-        QFile store(folder.filePath("config/Velmora/Velmora.conf"));
-        store.open(QIODevice::WriteOnly);
-        store.write("[Settings]\nDSDCommPort=5\nPagerCommPort=6\n");
-    }
-
     QString databasePath() const { return folder.filePath("Devadod.mdb"); }
 
-    void createDatabase() {
-        Database::createFile(databasePath());
-        const QString name = QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = Database::open(databasePath(), name);
-            const auto run = [&db](const QString& sql) { Database::execute(db, sql); };
-            run("INSERT INTO Settings (AdminPassword, MessagePager, MessagePagerCancelled, "
-                "MessageWorkstation, WatchdogEnabled, WatchdogMinuteValue, SoundSettingNormal, "
-                "DefaultWaitSecondsBetweenPages, PageUsesHandshake) VALUES ('', "
-                "'Paging %PU: Go to %CN Patient %RF %RS', 'Cancelled: %CN', "
-                "'Respond to %CN: %RF %RS', 0, 30, 0, 0, 0)");
-            run("INSERT INTO Residents (Firstname, Surname, RoomID) VALUES ('Mary', 'Smith', 0)");
-            run("INSERT INTO CallPoints (Value, DisplayValue, IsPersonalisedCallpoint, "
-                "CurrentResident) VALUES ('0130', 'Room 12', 0, 1)");
-            run("INSERT INTO PagerGroup (Name, PageInterval, MaximumRepageNumber, Enabled, "
-                "IsScheduled) VALUES ('Night staff', 3, 1, 1, 0)");
-            run("INSERT INTO Pagers (Number, UserName, CapCode, PagerGroupID, Enabled) VALUES "
-                "(7, 'Anna', '1001', 1, 1), (8, 'Bob', '1002', 1, 1)");
-            run("INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) VALUES (1, 1)");
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+    void createDatabase() { ProgramFolder::createDatabase(databasePath(), 3, 1, true); }
 
     void startVelmora(QProcess& process, const QStringList& arguments) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", folder.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", folder.filePath("run"));
-        env.insert("VELMORA_COM_DIR", folder.filePath("com"));
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(folder.environment());
         process.start(qEnvironmentVariable("VELMORA_BIN_DIR") + "/velmora", arguments);
         ASSERT_TRUE(process.waitForStarted());
     }
@@ -129,7 +91,7 @@ protected:
         return output.contains("Velmora runs without windows");
     }
 
-    QTemporaryDir folder;
+    ProgramFolder folder;
 };
 
 TEST_F(HeadlessPagingTest, ACallIsPagedRepeatedAndCancelledOnTheRealLinesAndLogged) {

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
@@ -76,6 +78,21 @@ TEST_F(MainWindowTest, DeveloperModeSwitchesAdministratorAndDebugModeOnAtLoad) {
     EXPECT_TRUE(window->debugWindow()->isVisible());
     EXPECT_TRUE(prompt.inputs.isEmpty());
     window->toggleDebugMode();
+}
+
+TEST_F(MainWindowTest, TheLogoComesFromTheProgramFolderAndTheStatusBarShowsTheClock) {
+    loadWindow();
+    EXPECT_TRUE(window->picLogo->pixmap().isNull());
+    EXPECT_EQ(window->lblDate->text(), "07/12/2026");
+    EXPECT_EQ(window->lblTime->text(), "10:00 AM");
+
+    window.reset();
+    engine.reset();
+    QImage logo(120, 60, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    ASSERT_TRUE(logo.save(QDir(database.folder()).filePath("logo.jpg"), "JPG"));
+    loadWindow();
+    EXPECT_FALSE(window->picLogo->pixmap().isNull());
 }
 
 TEST_F(MainWindowTest, EligibleMacrosGetToolbarButtonsInReverseOrderAfterTheFourWindows) {

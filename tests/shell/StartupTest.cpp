@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,6 +196,26 @@ TEST(FirstRunWindowsTest, PasswordWindowKeepsOpenOnMismatchAndOnABlankBox) {
     window.cmdOk->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+TEST(FirstRunWindowsTest, TheKeyboardStartsInTheFirstFieldTabsThroughTheFieldsAndReturnPressesOk) {
+    ScriptedPrompt prompt;
+    frmAdminPassword password(prompt);
+    password.show();
+    QTest::keyClicks(password.focusWidget(), "abc");
+    QTest::keyClick(password.focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(password.focusWidget(), "abc");
+    QTest::keyClick(password.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(password.result(), QDialog::Accepted);
+    EXPECT_EQ(password.password(), "abc");
+
+    frmSetComPorts ports(prompt);
+    ports.show();
+    EXPECT_EQ(ports.focusWidget(), ports.cboDSD);
+    QTest::keyClick(ports.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(ports.focusWidget(), ports.cboPager);
+    QTest::keyClick(ports.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(ports.focusWidget(), ports.cmdOk);
 }
 
 TEST(FirstRunWindowsTest, PortWindowOffersThreeAndFourAndBeepsAtATextThatIsNoNumber) {

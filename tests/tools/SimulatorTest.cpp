@@ -1,3 +1,5 @@
+#include "SimulatorProcess.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -52,46 +54,11 @@ private:
     int m_fd;
 };
 
-class Simulator {
-public:
-    explicit Simulator(const QStringList& args) {
-        const QString bin =
-            qEnvironmentVariable("VELMORA_BIN_DIR", QCoreApplication::applicationDirPath());
-        m_process.start(bin + "/velmora-sim", args);
-    }
-    ~Simulator() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(3000))
-                m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
-
-    QProcess& process() { return m_process; }
-    // The next line printed, without its line feed; empty when none comes in time.
-    QString nextLine(int timeoutMs = 3000) {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!m_process.canReadLine() && !deadline.hasExpired())
-            m_process.waitForReadyRead(int(deadline.remainingTime()));
-        return QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    }
-    // Ends with SIGTERM; true when it ended normally with exit code 0.
-    bool terminate() {
-        m_process.terminate();
-        return m_process.waitForFinished(3000) && m_process.exitStatus() == QProcess::NormalExit &&
-               m_process.exitCode() == 0;
-    }
-
-private:
-    QProcess m_process;
-};
-
 } // namespace
 
 TEST(VelmoraSim, RelaysDsdCodesAndAnswersPagerCommands) {
     QTemporaryDir dir;
-    Simulator sim({"--dir", dir.path(), "--ack"});
+    SimulatorProcess sim({"--dir", dir.path(), "--ack"});
     const QString first = sim.nextLine();
     const QString com1 = dir.filePath("COM1");
     const QString com2 = dir.filePath("COM2");
@@ -107,8 +74,7 @@ TEST(VelmoraSim, RelaysDsdCodesAndAnswersPagerCommands) {
     ASSERT_TRUE(dsd.isOpen());
     ASSERT_TRUE(pagerUnit.isOpen());
 
-    sim.process().write("NN0130\n");
-    sim.process().waitForBytesWritten(3000);
+    sim.type("NN0130");
     EXPECT_EQ(dsd.receive(7), "NN0130\r");
 
     pagerUnit.send("CA123 3 Hello\r");
@@ -136,8 +102,8 @@ TEST(VelmoraSim, ScriptSendsTimedCodesThenEnds) {
     script.write("# a call and its cancel\n0.1 NN0001\n\n0.4 NC0001\n");
     script.close();
 
-    Simulator sim({"--dir", dir.path(), "--dsd", "5", "--pager", "7", "--script", script.fileName(),
-                   "--exit-after-script"});
+    SimulatorProcess sim({"--dir", dir.path(), "--dsd", "5", "--pager", "7", "--script",
+                          script.fileName(), "--exit-after-script"});
     sim.nextLine();
     ComEnd dsd(dir.filePath("COM5"));
     ASSERT_TRUE(dsd.isOpen());
@@ -156,8 +122,8 @@ TEST(VelmoraSim, ScriptSendsTimedCodesThenEnds) {
 
 TEST(VelmoraSim, EndOfInputEndsTheRunOnlyWhenAsked) {
     QTemporaryDir dir;
-    Simulator keepsRunning({"--dir", dir.filePath("a")});
-    Simulator ends({"--dir", dir.filePath("b"), "--exit-on-eof"});
+    SimulatorProcess keepsRunning({"--dir", dir.filePath("a")});
+    SimulatorProcess ends({"--dir", dir.filePath("b"), "--exit-on-eof"});
     keepsRunning.nextLine();
     ends.nextLine();
     keepsRunning.process().closeWriteChannel();
@@ -180,12 +146,12 @@ TEST(VelmoraSim, RefusesBadScriptsAndPortsWithoutLeavingLinks) {
     for (const QStringList& args :
          {QStringList{"--script", script.fileName()}, QStringList{"--dsd", "2", "--pager", "2"},
           QStringList{"--pager", "0"}}) {
-        Simulator sim(QStringList{"--dir", dir.path()} + args);
+        SimulatorProcess sim(QStringList{"--dir", dir.path()} + args);
         ASSERT_TRUE(sim.process().waitForFinished(3000)) << args.join(' ').toStdString();
         EXPECT_EQ(sim.process().exitCode(), 2) << args.join(' ').toStdString();
     }
     EXPECT_TRUE(QDir(dir.path()).entryList({"COM*"}, QDir::System | QDir::Files).isEmpty());
-    Simulator badScript({"--dir", dir.path(), "--script", script.fileName()});
+    SimulatorProcess badScript({"--dir", dir.path(), "--script", script.fileName()});
     badScript.process().waitForFinished(3000);
     EXPECT_TRUE(badScript.process().readAllStandardError().contains("bad.txt:2"));
 }

@@ -22,6 +22,17 @@ ToolRun velmoraDb(const QStringList& args) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+// A database made by the tool, with one settings row written by `insertSettings`.
+void createWithSettings(const QString& path, const QString& insertSettings) {
+    ASSERT_EQ(velmoraDb({"create", path}).exitCode, 0);
+    {
+        QSqlDatabase db = Database::open(path, "settings");
+        Database::execute(db, insertSettings);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("settings");
+}
+
 QByteArray digest(const QString& path) {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
@@ -50,13 +61,7 @@ TEST(VelmoraDb, CreatesACurrentDatabaseAndRefusesAnExistingFile) {
 TEST(VelmoraDb, UpgradePrintsTheVersionLast) {
     QTemporaryDir dir;
     const QString path = dir.filePath("db.mdb");
-    ASSERT_EQ(velmoraDb({"create", path}).exitCode, 0);
-    {
-        QSqlDatabase db = Database::open(path, "upgrade");
-        Database::execute(db, "INSERT INTO Settings (AdminPassword) VALUES ('')");
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("upgrade");
+    createWithSettings(path, "INSERT INTO Settings (AdminPassword) VALUES ('')");
     const ToolRun upgraded = velmoraDb({"upgrade", path});
     EXPECT_EQ(upgraded.exitCode, 0) << upgraded.err.toStdString();
     EXPECT_EQ(upgraded.out.trimmed().split('\n').last(), "version 10");
@@ -88,14 +93,9 @@ TEST(VelmoraDb, RefusesMissingFilesAndFilesThatAreNoDatabase) {
 TEST(VelmoraDb, AFailedUpgradeStepIsReportedAndLeavesTheVersion) {
     QTemporaryDir dir;
     const QString path = dir.filePath("old.mdb");
-    ASSERT_EQ(velmoraDb({"create", path}).exitCode, 0);
-    {
-        QSqlDatabase db = Database::open(path, "failing");
-        // A version-6 database whose PagerMacro already has the version-8 column.
-        Database::execute(db, "INSERT INTO Settings (AdminPassword, DatabaseVersion) VALUES ('', 7)");
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("failing");
+    // A version-7 database whose PagerMacro already has the version-8 column.
+    createWithSettings(path,
+                       "INSERT INTO Settings (AdminPassword, DatabaseVersion) VALUES ('', 7)");
     const ToolRun r = velmoraDb({"upgrade", path});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains("version 8")) << r.err.toStdString();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+class QFormLayout;
+class QPushButton;
+class UserPrompt;
+
+// A small modal window of labelled fields above the buttons "Ok" and "Cancel". The window decides
+// itself, in its own handlers, whether a click closes it.
+class OkCancelDialog : public QDialog {
+    Q_OBJECT
+public:
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    OkCancelDialog(const QString& title, UserPrompt& prompt, QWidget* parent);
+
+    void addField(const QString& label, QWidget* field);
+
+    virtual void okClicked() = 0;
+    virtual void cancelClicked() = 0;
+
+    UserPrompt& m_prompt;
+
+private:
+    QFormLayout* m_form = nullptr;
+};
