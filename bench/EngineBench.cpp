@@ -9,7 +9,6 @@
 #include "SerialLine.h"
 #include "SqlTransaction.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -160,11 +159,3 @@ void ProcessCallPointBurst(benchmark::State& state) {
 BENCHMARK(ProcessCallPointBurst)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

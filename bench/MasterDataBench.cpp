@@ -7,7 +7,6 @@
 #include "clsCallpoints.h"
 #include "clsPagerGroups.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -104,13 +103,3 @@ void BM_LoadedLinks_Tick(benchmark::State& state) {
 BENCHMARK(BM_LoadedLinks_Tick)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

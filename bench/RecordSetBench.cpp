@@ -3,7 +3,6 @@
 #include "Database.h"
 #include "RowBase.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -84,11 +83,3 @@ void SaveThousandChangedRows(benchmark::State& state) {
 BENCHMARK(SaveThousandChangedRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
