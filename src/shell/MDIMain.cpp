@@ -1,5 +1,6 @@
 #include "MDIMain.h"
 
+#include "AdministratorMode.h"
 #include "ApplicationTitle.h"
 #include "Clock.h"
 #include "Database.h"
@@ -52,6 +53,8 @@ int rememberedWindowState() {
 
 MDIMain::MDIMain(Services services, QWidget* parent)
     : QMainWindow(parent), m_services(std::move(services)) {
+    // Every run of the window starts as an ordinary user.
+    AdministratorMode::set(false);
     setObjectName("MDIMain");
     setWindowTitle(ApplicationTitle);
     setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
@@ -354,12 +357,12 @@ void MDIMain::toggleAdministratorMode() {
                                   "The initial setup of " + ApplicationTitle +
                                       " must be completed before this mode can be enabled.",
                                   UserPrompt::Icon::Exclamation);
-        mnuAdminMode->setChecked(m_administratorMode);
+        mnuAdminMode->setChecked(AdministratorMode::isOn());
         return;
     }
     mnuAdminMode->setChecked(false);
-    if (m_administratorMode) {
-        m_administratorMode = false;
+    if (AdministratorMode::isOn()) {
+        AdministratorMode::set(false);
         setWindowTitle(ApplicationTitle);
         updateTrayToolTip();
         applyAdministratorMode();
@@ -388,7 +391,7 @@ void MDIMain::toggleAdministratorMode() {
 }
 
 void MDIMain::setAdministratorModeOn() {
-    m_administratorMode = true;
+    AdministratorMode::set(true);
     QString caption = ApplicationTitle + " - Administrator Mode";
     if (RememberedValues::IsDeveloperMode())
         caption += " *** Developer Mode ***";
@@ -399,8 +402,8 @@ void MDIMain::setAdministratorModeOn() {
 }
 
 void MDIMain::applyAdministratorMode() {
-    mnuAdminMode->setChecked(m_administratorMode);
-    mnuRestore->setVisible(m_administratorMode);
+    mnuAdminMode->setChecked(AdministratorMode::isOn());
+    mnuRestore->setVisible(AdministratorMode::isOn());
 }
 
 void MDIMain::toggleDebugMode() {
@@ -438,12 +441,13 @@ void MDIMain::toolbarButtonClicked(const QString& key) {
 
 void MDIMain::backup() {
     DatabaseBackup command(m_services.prompt, m_services.saveDialog);
-    command.run(m_services.applicationFolder, m_administratorMode, m_services.clock.now().date());
+    command.run(m_services.applicationFolder, AdministratorMode::isOn(),
+                m_services.clock.now().date());
 }
 
 bool MDIMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_caption && event->type() == QEvent::MouseButtonDblClick) {
-        if (m_administratorMode)
+        if (AdministratorMode::isOn())
             showActivePagesTestButtons();
         return true;
     }

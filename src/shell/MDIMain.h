@@ -49,7 +49,6 @@ public:
     // Shows the window in the state its remembered placement asks for.
     void showAsPlaced();
 
-    bool AdministratorMode() const { return m_administratorMode; }
     void toggleAdministratorMode();
     void toggleDebugMode();
     void toolbarButtonClicked(const QString& key);
@@ -120,7 +119,6 @@ private:
 
     Services m_services;
     bool m_exitFlag = false;
-    bool m_administratorMode = false;
     Qt::WindowStates m_initialState = Qt::WindowNoState;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;

@@ -2,6 +2,7 @@
 #include "WidgetInput.h"
 #include "ctlPage.h"
 
+#include "AdministratorMode.h"
 #include "DebugLog.h"
 #include "RememberedValues.h"
 
@@ -29,7 +30,7 @@ TEST_F(MainWindowTest, TheStoredPasswordInAnotherLetterCaseSwitchesAdministrator
     loadWindow();
     prompt.inputAnswers = {"sECRET"};
     window->toggleAdministratorMode();
-    EXPECT_TRUE(window->AdministratorMode());
+    EXPECT_TRUE(AdministratorMode::isOn());
     EXPECT_EQ(window->windowTitle(), "Velmora - Administrator Mode");
     EXPECT_TRUE(window->mnuAdminMode->isChecked());
     EXPECT_TRUE(window->mnuRestore->isVisible());
@@ -39,14 +40,14 @@ TEST_F(MainWindowTest, TheStoredPasswordInAnotherLetterCaseSwitchesAdministrator
 
     // Off, then on again: the password is asked again; the debug item stays.
     window->toggleAdministratorMode();
-    EXPECT_FALSE(window->AdministratorMode());
+    EXPECT_FALSE(AdministratorMode::isOn());
     EXPECT_EQ(window->windowTitle(), "Velmora");
     EXPECT_FALSE(window->mnuRestore->isVisible());
     EXPECT_TRUE(window->mnuDebugMode->isVisible());
     prompt.inputAnswers = {"wrong"};
     window->toggleAdministratorMode();
     EXPECT_EQ(prompt.inputs.size(), 2);
-    EXPECT_FALSE(window->AdministratorMode());
+    EXPECT_FALSE(AdministratorMode::isOn());
     EXPECT_EQ(prompt.messageTexts(), QStringList{"Incorrect password"});
 
     // A blank answer is no attempt.
@@ -60,7 +61,7 @@ TEST_F(MainWindowTest, AdministratorModeNeedsTheSettingsRow) {
     database.execute("DELETE FROM Settings");
     loadWindow();
     window->toggleAdministratorMode();
-    EXPECT_FALSE(window->AdministratorMode());
+    EXPECT_FALSE(AdministratorMode::isOn());
     EXPECT_TRUE(prompt.inputs.isEmpty());
     EXPECT_EQ(prompt.messageTexts(),
               QStringList{"The initial setup of Velmora must be completed before this mode can "
@@ -70,7 +71,7 @@ TEST_F(MainWindowTest, AdministratorModeNeedsTheSettingsRow) {
 TEST_F(MainWindowTest, DeveloperModeSwitchesAdministratorAndDebugModeOnAtLoad) {
     RememberedValues::setBool("Remember", "IsDeveloperMode", true);
     loadWindow();
-    EXPECT_TRUE(window->AdministratorMode());
+    EXPECT_TRUE(AdministratorMode::isOn());
     EXPECT_EQ(window->windowTitle(), "Velmora - Administrator Mode *** Developer Mode ***");
     EXPECT_TRUE(window->mnuResetResiSeed->isVisible());
     EXPECT_EQ(window->mnuResetResiSeed->text(), "reset resi Seed (Developer Mode)");
