@@ -39,11 +39,13 @@ void QueueTick::run() {
         try {
             PageTile& tile = m_parts.tiles.Item(
                 m_parts.tiles.GetPageTile(QString::number(item.CallPointNumber())));
-            refreshTile(item, tile);
-            const qint32 callPointID = m_parts.callPoints.find(item.CallPointNumber()).id;
+            // One look-up serves the tile and every group's page of this call.
+            const CallPointDirectory::Entry& callPoint =
+                m_parts.callPoints.find(item.CallPointNumber());
+            refreshTile(item, callPoint, tile);
             for (const Group& group : std::as_const(m_groups)) {
-                if (isDue(item, group, callPointID))
-                    page(item, group, tile);
+                if (isDue(item, group, callPoint.id))
+                    page(item, group, callPoint, tile);
             }
         } catch (const std::exception& e) {
             debugLine(QStringLiteral("Call %1 skipped in this tick: %2")
@@ -99,9 +101,9 @@ void QueueTick::reloadGroupsAndPagers() {
     }
 }
 
-void QueueTick::refreshTile(clsPagerQueueItem& item, PageTile& tile) {
+void QueueTick::refreshTile(clsPagerQueueItem& item, const CallPointDirectory::Entry& callPoint,
+                            PageTile& tile) {
     const QString numberText = QString::number(item.CallPointNumber());
-    const CallPointDirectory::Entry& callPoint = m_parts.callPoints.find(item.CallPointNumber());
     tile.setCallPointNumber(numberText);
     tile.setMessage(item.IsCustomPage()
                         ? item.OverridePagerMessage()
@@ -134,7 +136,8 @@ bool QueueTick::isDue(const clsPagerQueueItem& item, const Group& group, qint32 
            !item.Closed(m_now);
 }
 
-void QueueTick::page(clsPagerQueueItem& item, const Group& group, PageTile& tile) {
+void QueueTick::page(clsPagerQueueItem& item, const Group& group,
+                     const CallPointDirectory::Entry& callPoint, PageTile& tile) {
     item.incrementNumberOfTimesPaged(group.id);
 
     QString subMessage = tile.SubMessage();
@@ -146,7 +149,6 @@ void QueueTick::page(clsPagerQueueItem& item, const Group& group, PageTile& tile
     tile.setSubMessage(subMessage);
     tile.setLastPagedDateTime(m_now);
 
-    const CallPointDirectory::Entry& callPoint = m_parts.callPoints.find(item.CallPointNumber());
     MessageFields fields{QString::number(item.CallPointNumber()),
                          callPoint.displayName,
                          group.name,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallPointDirectory.h"
 #include "DebugSink.h"
 
 #include <QDateTime>
@@ -7,7 +8,6 @@
 #include <QList>
 #include <QString>
 
-class CallPointDirectory;
 class Clock;
 class PageTile;
 class PageTileList;
@@ -56,9 +56,11 @@ private:
     };
 
     void reloadGroupsAndPagers();
-    void refreshTile(clsPagerQueueItem& item, PageTile& tile);
+    void refreshTile(clsPagerQueueItem& item, const CallPointDirectory::Entry& callPoint,
+                     PageTile& tile);
     bool isDue(const clsPagerQueueItem& item, const Group& group, qint32 callPointID) const;
-    void page(clsPagerQueueItem& item, const Group& group, PageTile& tile);
+    void page(clsPagerQueueItem& item, const Group& group,
+              const CallPointDirectory::Entry& callPoint, PageTile& tile);
     void debugLine(const QString& text) const;
 
     Parts m_parts;
