@@ -14,6 +14,15 @@ protected:
         room12 = addCallPoint("0130", "Room 12", mary);
     }
 
+    // Room 12 linked to the group "Night staff" with Anna's pager (cap code 123), and a call from
+    // Room 12 on a started engine.
+    void callRoom12PagingAnna(qint32 interval, qint32 maximumRepage) {
+        link(room12, addGroup("Night staff", interval, maximumRepage));
+        addPager(7, "Anna", "123", 1);
+        startEngine();
+        receive("NN0130\r");
+    }
+
     const PageTile& tileOf(const QString& number) {
         const int index = engine->tiles().FindPageTile(number);
         EXPECT_GE(index, 0);
@@ -25,10 +34,7 @@ protected:
 };
 
 TEST_F(QueueTickTest, AGroupIsPagedAtOnceThenAtEachIntervalUpToItsLimit) {
-    link(room12, addGroup("Night staff", 60, 2));
-    addPager(7, "Anna", "123", 1);
-    startEngine();
-    receive("NN0130\r");
+    callRoom12PagingAnna(60, 2);
     runTicksUntil(300);
     EXPECT_THAT(pageTimes(), ElementsAre(1, 60, 120));
     EXPECT_THAT(pagedTexts(),
@@ -38,10 +44,7 @@ TEST_F(QueueTickTest, AGroupIsPagedAtOnceThenAtEachIntervalUpToItsLimit) {
 }
 
 TEST_F(QueueTickTest, ACancelStopsTheRepeatsPagesTheCancellationAndDropsTheCall) {
-    link(room12, addGroup("Night staff", 60, 2));
-    addPager(7, "Anna", "123", 1);
-    startEngine();
-    receive("NN0130\r");
+    callRoom12PagingAnna(60, 2);
     runTicksUntil(90);
     receive("NC0130\r");
     runTicksUntil(94);
@@ -60,10 +63,7 @@ TEST_F(QueueTickTest, ACancelStopsTheRepeatsPagesTheCancellationAndDropsTheCall)
 }
 
 TEST_F(QueueTickTest, AnIntervalOfZeroPagesEveryTickUntilTheLimit) {
-    link(room12, addGroup("Night staff", 0, 3));
-    addPager(7, "Anna", "123", 1);
-    startEngine();
-    receive("NN0130\r");
+    callRoom12PagingAnna(0, 3);
     runTicks(10);
     EXPECT_THAT(pageTimes(), ElementsAre(1, 2, 3, 4));
 }
@@ -119,10 +119,7 @@ TEST_F(QueueTickTest, ACustomPageGoesToItsGroupOutsideTheScheduleAndClosesAfterT
 TEST_F(QueueTickTest, TheWatchdogClosesAForgottenCallWithoutACancellationPage) {
     setSetting("WatchdogEnabled", 1);
     setSetting("WatchdogMinuteValue", 1);
-    link(room12, addGroup("Night staff", 600, 0));
-    addPager(7, "Anna", "123", 1);
-    startEngine();
-    receive("NN0130\r");
+    callRoom12PagingAnna(600, 0);
     runTicksUntil(60);
     EXPECT_FALSE(engine->queue().Item(1).DatePageClosed().isValid());
     runTicks(1);
@@ -186,10 +183,7 @@ TEST(FormatMessage, FillsEveryPlaceholderInOrderAndLeavesOtherCasesAlone) {
 
 TEST_F(QueueTickTest, PageCountIsThePagesOfThisCallToTheGroupIncludingThisOne) {
     setSetting("MessagePager", "%PG page %PC for %C# to #%P#");
-    link(room12, addGroup("Night staff", 0, 1));
-    addPager(7, "Anna", "123", 1);
-    startEngine();
-    receive("NN0130\r");
+    callRoom12PagingAnna(0, 1);
     runTicks(3);
     EXPECT_THAT(pagedTexts(), ElementsAre("CA123 3 Night staff page 1 for 130 to #7\r",
                                           "CA123 3 Night staff page 2 for 130 to #7\r"));
