@@ -54,6 +54,14 @@ private:
     int m_fd;
 };
 
+// A script file for --script in the test's folder; its path.
+QString writeScript(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
+    QFile script(dir.filePath(name));
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(text);
+    return script.fileName();
+}
+
 } // namespace
 
 TEST(VelmoraSim, RelaysDsdCodesAndAnswersPagerCommands) {
@@ -97,13 +105,11 @@ TEST(VelmoraSim, RelaysDsdCodesAndAnswersPagerCommands) {
 
 TEST(VelmoraSim, ScriptSendsTimedCodesThenEnds) {
     QTemporaryDir dir;
-    QFile script(dir.filePath("calls.txt"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("# a call and its cancel\n0.1 NN0001\n\n0.4 NC0001\n");
-    script.close();
+    const QString script =
+        writeScript(dir, "calls.txt", "# a call and its cancel\n0.1 NN0001\n\n0.4 NC0001\n");
 
-    SimulatorProcess sim({"--dir", dir.path(), "--dsd", "5", "--pager", "7", "--script",
-                          script.fileName(), "--exit-after-script"});
+    SimulatorProcess sim({"--dir", dir.path(), "--dsd", "5", "--pager", "7", "--script", script,
+                          "--exit-after-script"});
     sim.nextLine();
     ComEnd dsd(dir.filePath("COM5"));
     ASSERT_TRUE(dsd.isOpen());
@@ -138,20 +144,17 @@ TEST(VelmoraSim, EndOfInputEndsTheRunOnlyWhenAsked) {
 
 TEST(VelmoraSim, RefusesBadScriptsAndPortsWithoutLeavingLinks) {
     QTemporaryDir dir;
-    QFile script(dir.filePath("bad.txt"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("0.5 NN0001\nsoon NN0002\n");
-    script.close();
+    const QString script = writeScript(dir, "bad.txt", "0.5 NN0001\nsoon NN0002\n");
 
     for (const QStringList& args :
-         {QStringList{"--script", script.fileName()}, QStringList{"--dsd", "2", "--pager", "2"},
+         {QStringList{"--script", script}, QStringList{"--dsd", "2", "--pager", "2"},
           QStringList{"--pager", "0"}}) {
         SimulatorProcess sim(QStringList{"--dir", dir.path()} + args);
         ASSERT_TRUE(sim.process().waitForFinished(3000)) << args.join(' ').toStdString();
         EXPECT_EQ(sim.process().exitCode(), 2) << args.join(' ').toStdString();
     }
     EXPECT_TRUE(QDir(dir.path()).entryList({"COM*"}, QDir::System | QDir::Files).isEmpty());
-    SimulatorProcess badScript({"--dir", dir.path(), "--script", script.fileName()});
+    SimulatorProcess badScript({"--dir", dir.path(), "--script", script});
     badScript.process().waitForFinished(3000);
     EXPECT_TRUE(badScript.process().readAllStandardError().contains("bad.txt:2"));
 }
