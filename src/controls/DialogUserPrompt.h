@@ -12,7 +12,13 @@ public:
 
     void message(const QString& title, const QString& text, Icon icon) override;
     Answer askYesNo(const QString& title, const QString& text) override;
+    Answer askYesNoCancel(const QString& title, const QString& text) override;
     QString input(const QString& title, const QString& prompt, const QString& defaultText) override;
+    QString inputPassword(const QString& title, const QString& prompt) override;
+    QString openFileName(const QString& title, const QString& startPath,
+                         const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& startPath,
+                         const QString& filter) override;
     void beep() override;
 
 private:
