@@ -12,6 +12,7 @@
 #include "frmDebug.h"
 #include "frmQueueView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -244,6 +245,10 @@ void MDIMain::load() {
 }
 
 void MDIMain::addMacroButtons() {
+    for (QAction* action : m_toolbar->actions()) {
+        if (action->objectName().startsWith(MacroKeyPrefix))
+            delete action;
+    }
     clsPagerMacro& macros = m_services.engine.macros();
     try {
         for (int i = macros.Count() - 1; i >= 0; --i) {
@@ -554,4 +559,18 @@ void MDIMain::updateClock() {
     const QDateTime now = m_services.clock.now();
     lblDate->setText(now.toString("dd/MM/yyyy"));
     lblTime->setText(now.toString("h:mm AP"));
+}
+
+void MDIMain::reloadCallPointsAndResidents() {
+    m_services.engine.loadCallPoints();
+    m_services.engine.loadResidents();
+}
+
+void MDIMain::reloadSettings() {
+    m_services.engine.reloadSettings();
+}
+
+void MDIMain::reloadMacros() {
+    m_services.engine.reloadMacros();
+    addMacroButtons();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatabaseBackup.h"
+#include "MainWindowLink.h"
 #include "frmDebug.h"
 #include "frmQueueView.h"
 
@@ -25,7 +26,7 @@ class ctlPage;
 // The program's one permanent window and the owner of the running system: it starts the paging
 // engine, shows one tile per active call, gives access to the other windows, and lives on in the
 // system tray when it is closed.
-class MDIMain : public QMainWindow {
+class MDIMain : public QMainWindow, public MainWindowLink {
     Q_OBJECT
 public:
     struct Services {
@@ -61,6 +62,10 @@ public:
     void clearTransHistory();
     void resetResiSeed();
     void refreshTiles();
+
+    void reloadCallPointsAndResidents() override;
+    void reloadSettings() override;
+    void reloadMacros() override;
 
     const std::vector<ctlPage*>& activePages() const { return m_activePages; }
     QToolBar* bottomToolbar() const { return m_toolbar; }
