@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clsQueue.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -20,7 +22,9 @@ public:
     virtual clsPagerGroups& pagerGroups() = 0;
     virtual clsPagers& pagers() = 0;
     virtual void sendToPagerUnit(const QString& capCode, const QString& pageText,
-                                 const QString& groupName) = 0;
+                                 const QString& groupName, clsQueue::Kind kind) = 0;
+    // The call is over: its pages still waiting in the page FIFO are taken out.
+    virtual void withdrawPages(qint64 callId) = 0;
     virtual void playCallSound() = 0;
     // Fires every enabled macro triggered by the call point on a call (0) or a cancel (1).
     virtual void triggerCallPointMacros(qint32 callPointNumber, qint16 activateOn) = 0;

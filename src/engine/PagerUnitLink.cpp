@@ -2,7 +2,6 @@
 
 #include "Clock.h"
 #include "EngineReporter.h"
-#include "FormatString.h"
 #include "SerialLine.h"
 
 namespace {
@@ -28,10 +27,11 @@ void PagerUnitLink::debugLine(const QString& text) const {
 }
 
 void PagerUnitLink::SendToPagerUnit(const QString& capCode, const QString& pageText,
-                                    const QString& groupName) {
+                                    const QString& groupName, clsQueue::Kind kind, qint64 callId) {
+    // Joined, not formatted: braces in a name or a typed text must reach the pager unchanged.
     const QString command =
-        FormatString("CA{0} 3 {1}{2}", {capCode, pageText, QString(QLatin1Char('\r'))});
-    SendToPagerQueue(command);
+        QStringLiteral("CA") + capCode + QStringLiteral(" 3 ") + pageText + QLatin1Char('\r');
+    queue({command, kind, callId, capCode});
     QString line = "[" + m_clock.now().toString("H:mm:ss") + "] ";
     if (!groupName.trimmed().isEmpty())
         line += "Group: '" + groupName + "', ";
@@ -40,8 +40,24 @@ void PagerUnitLink::SendToPagerUnit(const QString& capCode, const QString& pageT
 }
 
 void PagerUnitLink::SendToPagerQueue(const QString& command) {
-    m_pageFIFO.Push(command);
-    debugLine("Send to Pager queue: '" + command + "'");
+    queue({command, clsQueue::Kind::First, 0, QString()});
+}
+
+void PagerUnitLink::queue(const clsQueue::Entry& entry) {
+    QString dropped;
+    if (!m_pageFIFO.Push(entry, &dropped)) {
+        debugLine("Page FIFO full, repeat page dropped: '" + entry.command + "'");
+        return;
+    }
+    if (!dropped.isEmpty())
+        debugLine("Page FIFO full, oldest repeat page dropped: '" + dropped + "'");
+    debugLine("Send to Pager queue: '" + entry.command + "'");
+}
+
+void PagerUnitLink::WithdrawPages(qint64 callId) {
+    const int withdrawn = m_pageFIFO.Withdraw(callId);
+    if (withdrawn > 0)
+        debugLine(QStringLiteral("%1 waiting page(s) of a closed call withdrawn").arg(withdrawn));
 }
 
 void PagerUnitLink::readAcknowledgement() {
@@ -65,9 +81,11 @@ void PagerUnitLink::SendNextQueuedPage(bool usePagerHandshake, int secondsBetwee
         m_pageFIFO.Pop();
         return;
     }
-    // A command the open port refuses stays at the head, so the page is not lost; a port that
-    // has failed closes itself, and the command is then dropped as on any closed port.
-    if (m_line.isOpen() && !m_line.write(onTheLine(command))) {
+    // A command never goes into a closed port: it waits at the head until the line is back. One
+    // the open port refuses stays there too.
+    if (!m_line.isOpen())
+        return;
+    if (!m_line.write(onTheLine(command))) {
         debugLine("Comm" + m_port + ": write failed (" + m_line.errorString() +
                   "), kept for the next tick: '" + command + "'");
         return;

@@ -18,12 +18,22 @@ public:
     PagerUnitLink(const Clock& clock, SerialLine& pagerLine, EngineReporter& reporter,
                   DebugSink debug);
 
-    // Formats the page command and queues it; nothing is written to the port here.
-    void SendToPagerUnit(const QString& capCode, const QString& pageText, const QString& groupName);
-    // Queues a complete command unchanged.
+    // Formats the page command and queues it in its class; nothing is written to the port here.
+    // callId names the call the page belongs to (0: none), so that a repeat is not queued twice
+    // and a cancelled call's waiting pages can be withdrawn.
+    void SendToPagerUnit(const QString& capCode, const QString& pageText, const QString& groupName,
+                         clsQueue::Kind kind = clsQueue::Kind::First, qint64 callId = 0);
+    // Queues a complete command unchanged, as a first page of no call.
     void SendToPagerQueue(const QString& command);
-    // The send step, run at the end of every tick: writes at most one command.
+    // The send step, run at the end of every tick: writes at most one command. While the pager
+    // line is down the commands wait in the FIFO, and go out in order once it is back.
     void SendNextQueuedPage(bool usePagerHandshake, int secondsBetweenPagerPages);
+    bool HasWaitingPage(qint64 callId, const QString& capCode) const {
+        return m_pageFIFO.HasWaiting(callId, capCode);
+    }
+    // Takes a closed call's waiting pages out of the FIFO: they would send staff to a call that
+    // is over.
+    void WithdrawPages(qint64 callId);
     // (Re)opens the pager port on the remembered port text; false after the error message.
     bool TestAndOpenOutgoingPort(const QString& rememberedPort);
 
@@ -31,6 +41,7 @@ public:
     const clsQueue& PageFIFO() const { return m_pageFIFO; }
 
 private:
+    void queue(const clsQueue::Entry& entry);
     void readAcknowledgement();
     void debugLine(const QString& text) const;
 

@@ -14,24 +14,41 @@ constexpr int TimerPeriodMs = 1000;
 constexpr qint16 DsdPortKind = 0;
 constexpr qint16 PagerPortKind = 1;
 
+QString rememberedDsdPort() {
+    return RememberedValues::GetRememberedPort(DsdPortKind, QStringLiteral("1"));
+}
+
+QString rememberedPagerPort() {
+    return RememberedValues::GetRememberedPort(PagerPortKind, QStringLiteral("2"));
+}
+
 } // namespace
 
 PagingEngine::PagingEngine(const QSqlDatabase& db, Devices devices, QObject* parent)
     : QObject(parent), m_db(db), m_devices(std::move(devices)),
       m_pagerUnit(m_devices.clock, m_devices.pagerLine, m_devices.reporter, m_devices.debug),
       m_macroTrigger(m_macros, m_pagerUnit, m_devices.dsdLine, m_devices.pause, m_devices.debug),
-      m_tick({m_devices.clock, m_queue, m_pagerGroups, m_pagers, m_directory, m_settings, m_tiles,
-              m_pagerUnit, m_devices.debug}) {
+      m_tick({m_db, m_devices.clock, m_queue, m_pagerGroups, m_pagers, m_directory, m_settings,
+              m_tiles, m_pagerUnit, m_devices.debug}),
+      m_dsdWatch(QStringLiteral("DSD line"), m_devices.dsdLine, m_devices.clock, rememberedDsdPort),
+      m_pagerWatch(QStringLiteral("Pager line"), m_devices.pagerLine, m_devices.clock,
+                   rememberedPagerPort) {
     m_scanTimer.setInterval(TimerPeriodMs);
     m_queueTimer.setInterval(TimerPeriodMs);
     connect(&m_scanTimer, &QTimer::timeout, this, &PagingEngine::scan);
     connect(&m_queueTimer, &QTimer::timeout, this, &PagingEngine::tick);
-    // A line that dies while open closes itself; from then on it behaves as a closed port.
-    m_devices.dsdLine.setOnFailure([this](const QString& why) {
-        debugLine(QStringLiteral("DSD line closed after an error: %1").arg(why));
-    });
-    m_devices.pagerLine.setOnFailure([this](const QString& why) {
-        debugLine(QStringLiteral("Pager line closed after an error: %1").arg(why));
+    watchLine(m_devices.dsdLine, m_dsdWatch);
+    watchLine(m_devices.pagerLine, m_pagerWatch);
+    m_macroTrigger.setPageSentSign([this](bool visible) { emit pageSentSign(visible); });
+}
+
+// A line that dies while open closes itself and is tried again every few seconds; every change
+// of its state is logged and announced.
+void PagingEngine::watchLine(SerialLine& line, LineWatch& watch) {
+    line.setOnFailure([&watch](const QString& why) { watch.failed(why); });
+    watch.setOnChange([this](const QString& state) {
+        debugLine(state);
+        emit lineStateChanged(state);
     });
 }
 
@@ -58,8 +75,8 @@ void PagingEngine::start() {
     });
     loadCallPoints();
     loadResidents();
-    TestAndOpenIncomingPort();
-    TestAndOpenOutgoingPort();
+    m_dsdWatch.started(TestAndOpenIncomingPort());
+    m_pagerWatch.started(TestAndOpenOutgoingPort());
     m_scanTimer.start();
     m_queueTimer.start();
 }
@@ -104,7 +121,7 @@ void PagingEngine::reloadMacros() {
 }
 
 bool PagingEngine::TestAndOpenIncomingPort() {
-    const QString port = RememberedValues::GetRememberedPort(DsdPortKind, QStringLiteral("1"));
+    const QString port = rememberedDsdPort();
     m_macroTrigger.setDsdPort(port);
     if (m_devices.dsdLine.open(port))
         return true;
@@ -119,12 +136,11 @@ bool PagingEngine::TestAndOpenIncomingPort() {
 }
 
 bool PagingEngine::TestAndOpenOutgoingPort() {
-    return m_pagerUnit.TestAndOpenOutgoingPort(
-        RememberedValues::GetRememberedPort(PagerPortKind, QStringLiteral("2")));
+    return m_pagerUnit.TestAndOpenOutgoingPort(rememberedPagerPort());
 }
 
 void PagingEngine::scan() {
-    if (!m_devices.dsdLine.isOpen())
+    if (!m_dsdWatch.poll())
         return;
     const QString text = QString::fromLatin1(m_devices.dsdLine.readAll());
     if (!text.trimmed().isEmpty())
@@ -133,6 +149,7 @@ void PagingEngine::scan() {
 }
 
 void PagingEngine::tick() {
+    m_pagerWatch.poll();
     m_tick.run();
     emit tilesChanged();
 }
@@ -157,8 +174,12 @@ QDateTime PagingEngine::now() const {
 }
 
 void PagingEngine::sendToPagerUnit(const QString& capCode, const QString& pageText,
-                                   const QString& groupName) {
-    m_pagerUnit.SendToPagerUnit(capCode, pageText, groupName);
+                                   const QString& groupName, clsQueue::Kind kind) {
+    m_pagerUnit.SendToPagerUnit(capCode, pageText, groupName, kind);
+}
+
+void PagingEngine::withdrawPages(qint64 callId) {
+    m_pagerUnit.WithdrawPages(callId);
 }
 
 void PagingEngine::playCallSound() {

@@ -2,6 +2,7 @@
 
 #include "CallPointDirectory.h"
 #include "DebugSink.h"
+#include "LineWatch.h"
 #include "PageTileList.h"
 #include "PagerMacroTrigger.h"
 #include "PagerQueueHost.h"
@@ -58,6 +59,9 @@ public:
 
     bool TestAndOpenIncomingPort();
     bool TestAndOpenOutgoingPort();
+    // "DSD line: open", "Pager line: not connected since 14:02:11".
+    QString dsdLineState() const { return m_dsdWatch.stateText(); }
+    QString pagerLineState() const { return m_pagerWatch.stateText(); }
     void TriggerPagerMacro(qint32 id);
 
     // A call closed by hand (a tile's Delete key, the queue view): its cancellation is paged.
@@ -83,18 +87,24 @@ public:
 signals:
     // After every tick and every change of a call by hand: the tiles may look different.
     void tilesChanged();
+    // A serial line opened or went down; the text is its new state.
+    void lineStateChanged(const QString& state);
+    // The "Page Sent" sign shows while a pager-unit macro waits its second.
+    void pageSentSign(bool visible);
 
 private:
     QDateTime now() const override;
     const CallPointDirectory& callPointDirectory() const override { return m_directory; }
     clsPagerGroups& pagerGroups() override { return m_pagerGroups; }
     clsPagers& pagers() override { return m_pagers; }
-    void sendToPagerUnit(const QString& capCode, const QString& pageText,
-                         const QString& groupName) override;
+    void sendToPagerUnit(const QString& capCode, const QString& pageText, const QString& groupName,
+                         clsQueue::Kind kind) override;
+    void withdrawPages(qint64 callId) override;
     void playCallSound() override;
     void triggerCallPointMacros(qint32 callPointNumber, qint16 activateOn) override;
 
     void debugLine(const QString& text) const;
+    void watchLine(SerialLine& line, LineWatch& watch);
     void rebuildDirectory();
     template <class Load> void loadLogged(const char* what, Load load);
 
@@ -112,6 +122,8 @@ private:
     CallPointDirectory m_directory;
     PageTileList m_tiles;
     QueueTick m_tick;
+    LineWatch m_dsdWatch;
+    LineWatch m_pagerWatch;
     QTimer m_scanTimer;
     QTimer m_queueTimer;
 };

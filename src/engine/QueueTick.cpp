@@ -3,15 +3,16 @@
 #include "CallPointDirectory.h"
 #include "Clock.h"
 #include "FormatMessage.h"
-#include "FormatString.h"
 #include "PageTileList.h"
 #include "PagerUnitLink.h"
+#include "SqlTransaction.h"
 #include "clsPagerGroups.h"
 #include "clsPagerQueue.h"
 #include "clsPagers.h"
 #include "clsSettings.h"
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -32,6 +33,32 @@ void QueueTick::run() {
     reloadGroupsAndPagers();
     m_parts.tiles.CompactPageTiles();
 
+    // The log rows of this tick go to the disk in one transaction, committed before the send step
+    // below can let any of this tick's commands out: a page that reached a pager is logged.
+    std::optional<SqlTransaction> batch;
+    try {
+        batch.emplace(m_parts.db);
+    } catch (const std::exception& e) {
+        debugLine(QStringLiteral("The log rows of this tick are written one by one: %1")
+                      .arg(errorText(e)));
+    }
+    pageCalls();
+    const clsSettingsItem& settings = m_parts.settings.SelectedItem();
+    m_parts.queue.RemovePermanently(settings.WatchdogMinuteValue(), settings.WatchdogEnabled(),
+                                    CustomPageLifetimeSeconds);
+    if (batch) {
+        try {
+            batch->commit();
+        } catch (const std::exception& e) {
+            debugLine(QStringLiteral("The log rows of this tick could not be written: %1")
+                          .arg(errorText(e)));
+        }
+    }
+    m_parts.pagerUnit.SendNextQueuedPage(settings.UsePagerHandshake(),
+                                         settings.SecondsBetweenPagerPages());
+}
+
+void QueueTick::pageCalls() {
     clsPagerQueue& queue = m_parts.queue;
     const int count = queue.Count();
     for (int position = 1; position <= count; ++position) {
@@ -53,12 +80,6 @@ void QueueTick::run() {
                           .arg(errorText(e)));
         }
     }
-
-    const clsSettingsItem& settings = m_parts.settings.SelectedItem();
-    queue.RemovePermanently(settings.WatchdogMinuteValue(), settings.WatchdogEnabled(),
-                            CustomPageLifetimeSeconds);
-    m_parts.pagerUnit.SendNextQueuedPage(settings.UsePagerHandshake(),
-                                         settings.SecondsBetweenPagerPages());
 }
 
 // The groups and pagers are read once per tick into plain values, with the links, so that the
@@ -71,7 +92,9 @@ void QueueTick::reloadGroupsAndPagers() {
     try {
         groups.Load(true);
         pagers.Load(-1, true);
-        groups.LoadLinks();
+        // With no call waiting nobody reads the links; most ticks of a quiet home skip them.
+        if (m_parts.queue.Count() > 0)
+            groups.LoadLinks();
     } catch (const std::exception& e) {
         debugLine(
             QStringLiteral("Pager groups and pagers not reloaded, nobody paged in this tick: %1")
@@ -138,6 +161,9 @@ bool QueueTick::isDue(const clsPagerQueueItem& item, const Group& group, qint32 
 
 void QueueTick::page(clsPagerQueueItem& item, const Group& group,
                      const CallPointDirectory::Entry& callPoint, PageTile& tile) {
+    // The first page of a call (or of a custom page) to a group goes ahead of every repeat.
+    const clsQueue::Kind kind =
+        item.NumberOfTimesPaged(group.id) == 0 ? clsQueue::Kind::First : clsQueue::Kind::Repeat;
     item.incrementNumberOfTimesPaged(group.id);
 
     QString subMessage = tile.SubMessage();
@@ -145,7 +171,8 @@ void QueueTick::page(clsPagerQueueItem& item, const Group& group,
         subMessage.clear();
     if (!subMessage.trimmed().isEmpty())
         subMessage += QLatin1Char('\r');
-    subMessage += FormatString(QStringLiteral("Paged group '{0}': "), {group.name});
+    // Joined, not formatted, so that braces in a name stay as they are.
+    subMessage += QStringLiteral("Paged group '") + group.name + QStringLiteral("': ");
     tile.setSubMessage(subMessage);
     tile.setLastPagedDateTime(m_now);
 
@@ -158,19 +185,23 @@ void QueueTick::page(clsPagerQueueItem& item, const Group& group,
                          callPoint.residentFirstname,
                          callPoint.residentSurname};
     for (const Pager& pager : m_pagersByGroup.value(group.id)) {
+        // A pager still waiting for this call's previous page gets no second one behind it.
+        if (kind == clsQueue::Kind::Repeat &&
+            m_parts.pagerUnit.HasWaitingPage(item.CallId(), pager.capCode))
+            continue;
         m_parts.queue.logTransactionPager(item.TransactionID(), pager.number, group.name, m_now,
                                           pager.userName);
         fields.pagerUser = pager.userName;
         fields.pagerNumber = QString::number(pager.number);
         const QString text = item.IsCustomPage() ? item.OverridePagerMessage()
                                                  : FormatPagerMessage(m_pagerTemplate, fields);
-        tile.setSubMessage(
-            pager.hasUserName
-                ? FormatString(QStringLiteral("{0}{1}, "), {tile.SubMessage(), pager.userName})
-                : FormatString(QStringLiteral("{0}#{1}, "), {tile.SubMessage(), pager.number}));
+        tile.setSubMessage(tile.SubMessage() +
+                           (pager.hasUserName ? pager.userName
+                                              : QLatin1Char('#') + QString::number(pager.number)) +
+                           QStringLiteral(", "));
         item.setSubMessage(tile.SubMessage());
         tile.setBackColor(PageTileColor::PageSent);
-        m_parts.pagerUnit.SendToPagerUnit(pager.capCode, text, group.name);
+        m_parts.pagerUnit.SendToPagerUnit(pager.capCode, text, group.name, kind, item.CallId());
     }
     if (tile.SubMessage().endsWith(QStringLiteral(", "))) {
         tile.setSubMessage(tile.SubMessage().chopped(2));

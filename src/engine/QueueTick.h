@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 class Clock;
@@ -25,6 +26,7 @@ class clsSettings;
 class QueueTick {
 public:
     struct Parts {
+        QSqlDatabase db;
         const Clock& clock;
         clsPagerQueue& queue;
         clsPagerGroups& pagerGroups;
@@ -55,6 +57,7 @@ private:
         QString capCode;
     };
 
+    void pageCalls();
     void reloadGroupsAndPagers();
     void refreshTile(clsPagerQueueItem& item, const CallPointDirectory::Entry& callPoint,
                      PageTile& tile);

@@ -86,6 +86,7 @@ bool clsPagerQueue::Add(const QString& callPointNumber, qint16 priority,
     const qint32 transactionID = logOpeningTransaction(callPointNumber, name, callCode);
 
     auto item = std::make_unique<clsPagerQueueItem>();
+    item->setCallId(++m_lastCallId);
     item->setCallPointNumber(*number);
     item->setDatePageCreated(m_host->now());
     item->setNumberOfTimesCallPointWasCalled(1);
@@ -131,7 +132,7 @@ bool clsPagerQueue::Remove(const QString& callPointNumber, qint32 /*tileIndex*/)
         clsPagerQueueItem& item = Item(position);
         if (item.CallPointNumber() != *number)
             continue;
-        close(item, m_host->now());
+        close(item, m_host->now(), true);
         result = true;
         sendCancellation(item.CallPointNumber(), message);
     }
@@ -155,7 +156,8 @@ void clsPagerQueue::sendCancellation(qint32 callPointNumber, const QString& mess
             for (int p = 0; p < pagers.Count(); ++p) {
                 const clsPager& pager = pagers.Items(p);
                 if (pager.PagerGroupID() == groupID)
-                    m_host->sendToPagerUnit(pager.CapCode(), message, groupName);
+                    m_host->sendToPagerUnit(pager.CapCode(), message, groupName,
+                                            clsQueue::Kind::Cancellation);
             }
         } catch (const std::exception& e) {
             debugLine(QStringLiteral("Cancellation of %1 skipped a pager group: %2")
@@ -179,15 +181,17 @@ void clsPagerQueue::RemovePermanently(float watchdogMinutes, bool watchdogEnable
             continue;
         }
         if (watchdogEnabled && item.DatePageCreated().addMSecs(watchdogMs) < now)
-            close(item, now);
+            close(item, now, true);
         else if (item.IsCustomPage() &&
                  item.DatePageCreated().addSecs(customLifetimeSeconds - ClosedItemSeconds) < now)
-            close(item, now);
+            close(item, now, false);
     }
 }
 
-void clsPagerQueue::close(clsPagerQueueItem& item, const QDateTime& now) {
+void clsPagerQueue::close(clsPagerQueueItem& item, const QDateTime& now, bool withdraw) {
     item.setDatePageClosed(now);
+    if (withdraw)
+        m_host->withdrawPages(item.CallId());
     logClosingTransaction(QString::number(item.TransactionID()));
 }
 

@@ -56,7 +56,9 @@ private:
                                  const QString& callCode);
     void logClosingTransaction(const QString& transactionID);
     void debugLine(const QString& text) const;
-    void close(clsPagerQueueItem& item, const QDateTime& now);
+    // withdraw: the call is over (cancelled or given up by the watchdog), so its pages still
+    // waiting are taken out of the page FIFO. A custom page that merely expired keeps them.
+    void close(clsPagerQueueItem& item, const QDateTime& now, bool withdraw);
 
     QSqlDatabase m_db;
     PagerQueueHost* m_host = nullptr;
@@ -70,4 +72,5 @@ private:
     // plain numbers. A queued item keeps the number it was added with.
     std::vector<qint32> m_numbers;
     QString m_incompleteCode;
+    qint64 m_lastCallId = 0;
 };

@@ -8,6 +8,9 @@
 // creation time and how often it has paged each group; a null DatePageClosed means open.
 class clsPagerQueueItem {
 public:
+    // Unique for the run: the page FIFO knows a call's pages by it.
+    qint64 CallId() const { return m_callId; }
+    void setCallId(qint64 value) { m_callId = value; }
     qint32 CallPointNumber() const { return m_callPointNumber; }
     void setCallPointNumber(qint32 value) { m_callPointNumber = value; }
     QDateTime DatePageCreated() const { return m_created; }
@@ -38,9 +41,9 @@ public:
     qint32 NumberOfTimesPaged(qint32 groupId) const { return m_pageCounts.value(groupId, 0); }
     void incrementNumberOfTimesPaged(qint32 groupId) { ++m_pageCounts[groupId]; }
 
-    // Whole seconds since the last page to the group was due: the k-th page falls due at
-    // DatePageCreated + (k - 1) * pageInterval, so late ticks do not shift the schedule. Counted
-    // in 64 bits, so long schedules cannot overflow.
+    // Whole seconds of the clock since the last page to the group was due: the k-th page falls
+    // due at DatePageCreated + (k - 1) * pageInterval, so late ticks do not shift the schedule.
+    // Counted in 64 bits, so long schedules cannot overflow.
     qint64 secondsSinceLastPage(qint32 groupId, qint64 pageInterval, const QDateTime& now) const {
         return secondsSinceLastPage(groupId, pageInterval, now.toMSecsSinceEpoch());
     }
@@ -48,10 +51,13 @@ public:
     // date arithmetic in local time costs more than the whole rest of the paging decision.
     qint64 secondsSinceLastPage(qint32 groupId, qint64 pageInterval, qint64 nowMs) const {
         const qint64 paged = NumberOfTimesPaged(groupId);
-        return (nowMs - m_createdMs - (paged - 1) * pageInterval * 1000) / 1000;
+        // Seconds passed on the clock's face, as a clock of one-second resolution counts them:
+        // 10:00:00.900 to 10:00:01.100 is one second.
+        return nowMs / 1000 - m_createdMs / 1000 - (paged - 1) * pageInterval;
     }
 
 private:
+    qint64 m_callId = 0;
     qint32 m_callPointNumber = 0;
     QDateTime m_created;
     qint64 m_createdMs = 0;

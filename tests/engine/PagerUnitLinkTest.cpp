@@ -157,17 +157,56 @@ TEST_F(PagerUnitLinkTest, ABlankCommandIsDroppedSilentlyWithoutTouchingTheSpacin
     EXPECT_THAT(line.writes, ElementsAre("CA123 3 after\r"));
 }
 
-TEST_F(PagerUnitLinkTest, OnAClosedPortCommandsAreDroppedAtTheSamePace) {
+TEST_F(PagerUnitLinkTest, CommandsWaitWhileThePortIsClosedAndLeaveInOrderOnceItIsBack) {
     line.close();
     link.SendToPagerUnit("123", "one", "");
     link.SendToPagerUnit("123", "two", "");
-    debugLines.clear();
     tick();
-    EXPECT_EQ(link.PageFIFO().Count(), 1);
-    EXPECT_THAT(debugLines, ElementsAre("Comm2: 'CA123 3 one\r'"));
-    EXPECT_EQ(link.DateLastPageSent(), clock.now());
     tick();
-    EXPECT_EQ(link.PageFIFO().Count(), 1); // spacing still applies
+    EXPECT_EQ(link.PageFIFO().Count(), 2);
+    EXPECT_EQ(link.DateLastPageSent(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    line.open("2");
+    const QList<qint64> times = runTicksRecordingWrites(10, false, 8);
+    EXPECT_THAT(line.writes, ElementsAre("CA123 3 one\r", "CA123 3 two\r"));
+    ASSERT_EQ(times.size(), 2);
+    EXPECT_EQ(times[1] - times[0], 8);
+}
+
+TEST_F(PagerUnitLinkTest, BracesInATextReachThePagerUnchanged) {
+    link.SendToPagerUnit("{0}", "Room {2} {1}", "Night {0}");
+    tick();
+    EXPECT_THAT(line.writes, ElementsAre("CA{0} 3 Room {2} {1}\r"));
+}
+
+TEST_F(PagerUnitLinkTest, FirstPagesGoBeforeCancellationsBeforeRepeats) {
+    using Kind = clsQueue::Kind;
+    link.SendToPagerUnit("1", "repeat A", "", Kind::Repeat, 1);
+    link.SendToPagerUnit("2", "cancel B", "", Kind::Cancellation, 0);
+    link.SendToPagerUnit("3", "first C", "", Kind::First, 3);
+    link.SendToPagerUnit("4", "repeat D", "", Kind::Repeat, 4);
+    link.SendToPagerQueue("CA5 3 macro\r");
+    EXPECT_EQ(link.PageFIFO().pokeQueue(), "CA3 3 first C\r,CA5 3 macro\r,CA2 3 cancel B\r,"
+                                           "CA1 3 repeat A\r,CA4 3 repeat D\r,");
+    EXPECT_TRUE(link.HasWaitingPage(1, "1"));
+    EXPECT_FALSE(link.HasWaitingPage(1, "2"));
+    link.WithdrawPages(3);
+    link.WithdrawPages(1);
+    EXPECT_EQ(link.PageFIFO().pokeQueue(), "CA5 3 macro\r,CA2 3 cancel B\r,CA4 3 repeat D\r,");
+}
+
+TEST(PageFifoTest, AFullFifoDropsTheOldestRepeatButNeverAFirstPageOrACancellation) {
+    using Kind = clsQueue::Kind;
+    clsQueue fifo;
+    fifo.Push({"R0", Kind::Repeat, 1, "1"});
+    for (int i = 1; i < clsQueue::Capacity; ++i)
+        fifo.Push({"F" + QString::number(i), Kind::First, 2, "2"});
+    QString dropped;
+    EXPECT_TRUE(fifo.Push({"C", Kind::Cancellation, 0, "3"}, &dropped));
+    EXPECT_EQ(dropped, "R0");
+    EXPECT_FALSE(fifo.Push({"R1", Kind::Repeat, 1, "1"}));
+    EXPECT_TRUE(fifo.Push({"F", Kind::First, 4, "4"}));
+    EXPECT_EQ(fifo.Count(), clsQueue::Capacity + 1);
+    EXPECT_FALSE(fifo.pokeQueue().contains("R"));
 }
 
 TEST_F(PagerUnitLinkTest, ACommandThePortRefusesIsKeptForTheNextTick) {
