@@ -1,79 +1,14 @@
 #include "DatabaseBackup.h"
 
 #include "ApplicationTitle.h"
+#include "OnlineBackup.h"
 #include "UserPrompt.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 #include <cerrno>
 #include <cstring>
-
-namespace {
-
-// Closes the handles of one copy whatever way it ends.
-struct Connection {
-    sqlite3* db = nullptr;
-    ~Connection() { sqlite3_close(db); }
-};
-
-bool fromSqlite(sqlite3* db, int code, int& errorNumber, QString& errorText) {
-    errorNumber = code;
-    errorText = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-    return false;
-}
-
-} // namespace
-
-bool copyDatabaseFile(const QString& source, const QString& destination, int& errorNumber,
-                      QString& errorText) {
-    const QString partial = destination + ".part";
-    QFile::remove(partial);
-    {
-        Connection from;
-        Connection to;
-        int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &from.db,
-                                 SQLITE_OPEN_READONLY, nullptr);
-        if (rc != SQLITE_OK)
-            return fromSqlite(from.db, rc, errorNumber, errorText);
-        rc = sqlite3_open_v2(QFile::encodeName(partial).constData(), &to.db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK)
-            return fromSqlite(to.db, rc, errorNumber, errorText);
-        sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
-        if (!backup)
-            return fromSqlite(to.db, sqlite3_errcode(to.db), errorNumber, errorText);
-        // All pages in one step: the engine's timers do not run during the copy anyway.
-        sqlite3_backup_step(backup, -1);
-        rc = sqlite3_backup_finish(backup);
-        if (rc != SQLITE_OK) {
-            fromSqlite(to.db, rc, errorNumber, errorText);
-            sqlite3_close(to.db);
-            to.db = nullptr;
-            QFile::remove(partial);
-            return false;
-        }
-        // The backup is one self-contained file, not a database with a write-ahead log beside it.
-        sqlite3_exec(to.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    }
-    if (QFileInfo::exists(destination) && !QFile::remove(destination)) {
-        errorNumber = EACCES;
-        errorText = QString::fromLocal8Bit(std::strerror(EACCES));
-        QFile::remove(partial);
-        return false;
-    }
-    QFile file(partial);
-    if (!file.rename(destination)) {
-        errorNumber = file.error();
-        errorText = file.errorString();
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
-}
 
 DatabaseBackup::DatabaseBackup(UserPrompt& prompt, SaveDialog saveDialog)
     : m_prompt(prompt), m_saveDialog(std::move(saveDialog)) {}
@@ -103,11 +38,9 @@ bool DatabaseBackup::run(const QString& applicationFolder, bool administratorMod
                          UserPrompt::Icon::Information);
         return false;
     }
-    int errorNumber = 0;
-    QString errorText;
-    if (!copyDatabaseFile(QDir(applicationFolder).filePath("Devadod.mdb"), target, errorNumber,
-                          errorText)) {
-        fail(errorNumber, errorText);
+    OnlineBackup copy;
+    if (!copy.copyFile(QDir(applicationFolder).filePath("Devadod.mdb"), target)) {
+        fail(copy.errorNumber(), copy.errorText());
         return false;
     }
     return true;

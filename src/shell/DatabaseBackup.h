@@ -29,8 +29,3 @@ private:
     UserPrompt& m_prompt;
     SaveDialog m_saveDialog;
 };
-
-// The online copy of one database file into another, which is replaced only once the copy is
-// complete. On failure the error number and text are given and nothing is replaced.
-bool copyDatabaseFile(const QString& source, const QString& destination, int& errorNumber,
-                      QString& errorText);

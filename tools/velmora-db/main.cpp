@@ -1,6 +1,7 @@
-// velmora-db: creates, upgrades and checks a Velmora database file from the command line.
+// velmora-db: creates, upgrades, checks and backs up a Velmora database file.
 #include "Database.h"
 #include "DatabaseError.h"
+#include "OnlineBackup.h"
 #include "UpgradeDatabase.h"
 
 #include <QCoreApplication>
@@ -18,10 +19,11 @@ QTextStream out(stdout);
 QTextStream err(stderr);
 
 int usage() {
-    err << "Usage: velmora-db create PATH | upgrade PATH | check PATH\n"
+    err << "Usage: velmora-db create PATH | upgrade PATH | check PATH | backup PATH FILE\n"
            "  create   writes a new database with the current schema (never over a file)\n"
            "  upgrade  takes an existing database to the current schema version\n"
-           "  check    runs the integrity check and prints the version and row counts\n";
+           "  check    runs the integrity check and prints the version and row counts\n"
+           "  backup   copies the database into FILE while the program runs (online backup)\n";
     err.flush();
     return 2;
 }
@@ -68,11 +70,28 @@ int check(const QSqlDatabase& db) {
     return intact ? 0 : 1;
 }
 
+// A copy that is a consistent database even while the program writes to the source; FILE is
+// replaced only once the copy is complete.
+int backup(const QString& path, const QString& file) {
+    if (!QFileInfo(path).isFile())
+        return fail("The database file " + path + " does not exist.");
+    OnlineBackup copy;
+    if (!copy.copyFile(path, file))
+        return fail(QString("The backup into %1 failed: error %2 - %3")
+                        .arg(file)
+                        .arg(copy.errorNumber())
+                        .arg(copy.errorText()));
+    out << "backed up " << path << " to " << file << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args[0] == "backup")
+        return backup(args[1], args[2]);
     if (args.size() != 2)
         return usage();
     const QString command = args[0];
