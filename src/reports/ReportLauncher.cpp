@@ -1,9 +1,101 @@
 #include "ReportLauncher.h"
 
+#include "Database.h"
+#include "DatabaseError.h"
+#include "DialogUserPrompt.h"
+#include "RememberedValues.h"
+#include "ReportData.h"
+#include "ReportEngine.h"
+#include "ReportPreview.h"
+#include "rptActivityDetail.h"
+#include "rptActivityOverview.h"
+#include "rptListCallPoints.h"
+#include "rptPagerGroupCallPoints.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+
+#include <memory>
+
+namespace {
+
+// Reads the report's rows; a query that takes longer than half a second gets a progress box
+// whose Cancel stops it. Nothing is returned when cancelled or when the query fails.
+std::optional<ReportData> readRows(const ReportLayout& layout, const QSqlDatabase& db,
+                                   QWidget* parent) {
+    constexpr int ProgressAfterMs = 500;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::unique_ptr<QProgressDialog> progress;
+    const auto keepGoing = [&]() {
+        if (!progress && elapsed.elapsed() > ProgressAfterMs) {
+            progress = std::make_unique<QProgressDialog>("Reading the report's rows...", "Cancel",
+                                                         0, 0, parent);
+            progress->setWindowTitle(layout.caption());
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(0);
+            progress->show();
+        }
+        if (progress)
+            QApplication::processEvents();
+        return !progress || !progress->wasCanceled();
+    };
+    try {
+        return ReportData::fetch(db, layout.query(), keepGoing);
+    } catch (const DatabaseError& e) {
+        DialogUserPrompt(parent).message(layout.caption(),
+                                         "The report could not be read: " + e.message(),
+                                         UserPrompt::Icon::Critical);
+        return std::nullopt;
+    }
+}
+
+ReportPreview* show(const ReportLayout& layout, const QSqlDatabase& db, QWidget* parent) {
+    const std::optional<ReportData> rows = readRows(layout, db, parent);
+    if (!rows)
+        return nullptr;
+    auto* preview = new ReportPreview(
+        ReportEngine::run(layout, *rows, QDateTime::currentDateTime()), nullptr, parent);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->show();
+    preview->raise();
+    preview->activateWindow();
+    return preview;
+}
+
+} // namespace
+
 namespace ReportLauncher {
 
-void showCallPointList(const QSqlDatabase&, bool, QWidget*) {}
+void showCallPointList(const QSqlDatabase& db, bool withoutPagerGroup, QWidget* parent) {
+    show(rptListCallPoints(withoutPagerGroup), db, parent);
+}
 
-void showPagerGroupCallPoints(const QSqlDatabase&, qint32, QWidget*) {}
+void showPagerGroupCallPoints(const QSqlDatabase& db, qint32 pagerGroupId, QWidget* parent) {
+    QString name;
+    try {
+        name = Database::scalar(db, "SELECT Name FROM PagerGroup WHERE ID = ?", {pagerGroupId})
+                   .toString();
+    } catch (const DatabaseError&) {
+        // The report's own query reports the failure.
+    }
+    const bool surnameFirst =
+        RememberedValues::getValue("Remember", "ResidentSortRule", "1") == "1";
+    show(rptPagerGroupCallPoints(pagerGroupId, name, surnameFirst), db, parent);
+}
+
+void showActivityOverview(const QSqlDatabase& db, const ActivityPeriod& period, QWidget* parent) {
+    ReportPreview* preview = show(rptActivityOverview(period), db, parent);
+    if (preview) {
+        preview->setLinkHandler([db, preview](qint32 transactionId) {
+            showActivityDetail(db, transactionId, preview);
+        });
+    }
+}
+
+void showActivityDetail(const QSqlDatabase& db, qint32 transactionId, QWidget* parent) {
+    show(rptActivityDetail(transactionId), db, parent);
+}
 
 } // namespace ReportLauncher

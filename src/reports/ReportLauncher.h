@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ActivityPeriod.h"
+
 #include <QSqlDatabase>
 #include <QtGlobal>
 
@@ -11,4 +13,8 @@ namespace ReportLauncher {
 void showCallPointList(const QSqlDatabase& db, bool withoutPagerGroup, QWidget* parent);
 // The group's call points report (rptPagerGroupCallPoints) in a preview window.
 void showPagerGroupCallPoints(const QSqlDatabase& db, qint32 pagerGroupId, QWidget* parent);
+// The activity overview (rptActivityOverview) of the period; a click on a call opens its detail.
+void showActivityOverview(const QSqlDatabase& db, const ActivityPeriod& period, QWidget* parent);
+// One call's detail (rptActivityDetail).
+void showActivityDetail(const QSqlDatabase& db, qint32 transactionId, QWidget* parent);
 } // namespace ReportLauncher

@@ -1,0 +1,119 @@
+#include "ReportEngine.h"
+
+#include "ReportData.h"
+#include "ReportLayout.h"
+
+namespace {
+constexpr double RuleWidthMm = 0.3;
+}
+
+ReportDocument ReportEngine::run(const ReportLayout& layout, const ReportData& data,
+                                 const QDateTime& printed) {
+    ReportDocument document;
+    document.caption = layout.caption();
+    document.title = layout.title();
+    ReportEngine engine(layout, printed, document);
+
+    if (!engine.m_pageHeader.fields.empty())
+        document.bands.push_back(engine.m_pageHeader);
+    QString previousKey;
+    for (int row = 0; row < data.rowCount(); ++row) {
+        const ReportRecord record = data.record(row);
+        const ReportBand detail = layout.detail(record, row);
+        const QString key = layout.groupKey(record);
+        if (!key.isEmpty() && (row == 0 || key != previousKey)) {
+            // A group header never ends a page on its own.
+            engine.flow(layout.groupHeader(record), detail.height);
+        }
+        previousKey = key;
+        engine.flow(detail, 0);
+    }
+    engine.flow(layout.reportFooter(), 0);
+    engine.finishPage();
+    return document;
+}
+
+ReportEngine::ReportEngine(const ReportLayout& layout, const QDateTime& printed,
+                           ReportDocument& document)
+    : m_layout(layout), m_printed(printed), m_document(document), m_pageHeader(layout.pageHeader()),
+      m_footerHeight(layout.pageFooter(1, printed).height) {
+    startPage();
+}
+
+void ReportEngine::flow(const ReportBand& band, double keepWithNext) {
+    const double bottom = m_document.pageSizeMm.height() - MarginMm - m_footerHeight;
+    if (m_cursor + band.height + keepWithNext > bottom && m_cursor > m_contentTop) {
+        finishPage();
+        startPage();
+    }
+    place(band, m_cursor, m_document.pages.back());
+    m_cursor += band.height;
+    m_document.bands.push_back(band);
+}
+
+void ReportEngine::startPage() {
+    m_document.pages.emplace_back();
+    m_pageOpen = true;
+    m_cursor = MarginMm;
+    // The first page opens with the report header; the page header follows it.
+    if (m_document.pages.size() == 1) {
+        const ReportBand header = m_layout.reportHeader();
+        place(header, m_cursor, m_document.pages.back());
+        m_cursor += header.height;
+        m_document.bands.push_back(header);
+        if (!m_pageHeader.fields.empty()) {
+            place(m_pageHeader, m_cursor, m_document.pages.back());
+            m_cursor += m_pageHeader.height;
+        }
+    } else if (!m_pageHeader.fields.empty()) {
+        place(m_pageHeader, m_cursor, m_document.pages.back());
+        m_cursor += m_pageHeader.height;
+    }
+    m_contentTop = m_cursor;
+}
+
+void ReportEngine::finishPage() {
+    if (!m_pageOpen)
+        return;
+    const int number = static_cast<int>(m_document.pages.size());
+    const ReportBand footer = m_layout.pageFooter(number, m_printed);
+    place(footer, m_document.pageSizeMm.height() - MarginMm - footer.height,
+          m_document.pages.back());
+    m_pageOpen = false;
+}
+
+void ReportEngine::place(const ReportBand& band, double top, ReportPage& page) const {
+    const double width = m_document.pageSizeMm.width() - 2 * MarginMm;
+    if (band.background.isValid()) {
+        ReportItem fill;
+        fill.kind = ReportItem::Kind::Rect;
+        fill.rect = QRectF(MarginMm, top, width, band.height);
+        fill.background = band.background;
+        page.items.push_back(fill);
+    }
+    for (const ReportField& field : band.fields) {
+        ReportItem item;
+        item.kind = ReportItem::Kind::Text;
+        item.rect = QRectF(MarginMm + field.x, top + field.y, field.width,
+                           field.height > 0 ? field.height : band.height - field.y);
+        item.name = field.name;
+        item.text = field.text;
+        item.color = field.color;
+        item.pointSize = field.pointSize;
+        item.bold = field.bold;
+        item.alignment = field.alignment;
+        item.link = field.link;
+        page.items.push_back(item);
+    }
+    const auto rule = [&](double y) {
+        ReportItem line;
+        line.kind = ReportItem::Kind::Line;
+        line.rect = QRectF(MarginMm, y, width, RuleWidthMm);
+        line.color = QColor(0x60, 0x60, 0x60);
+        page.items.push_back(line);
+    };
+    if (band.ruleAbove)
+        rule(top);
+    if (band.ruleBelow)
+        rule(top + band.height - RuleWidthMm);
+}

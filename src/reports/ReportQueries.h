@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ActivityPeriod.h"
+#include "ReportQuery.h"
+
+// The reports' queries over the call log and the call points. Every value is bound.
+namespace ReportQueries {
+
+// One row per call in the period, newest first, with Seconds, Minutes, TrueSeconds,
+// TotalTimeLength (m:ss) and FormattedCallStart (dd/MM/yyyy). An open call has no length.
+ReportQuery activityOverview(const ActivityPeriod& period);
+// One row per pager paged for the call (one row with empty pager columns when none was).
+ReportQuery activityDetail(qint32 transactionId);
+// As activityDetail, for every call of the period.
+ReportQuery activityDetailForPeriod(const ActivityPeriod& period);
+// Every call point with its current resident in numeric order; or only those in no pager group.
+ReportQuery callPointList(bool withoutPagerGroup);
+// Every call point linked to the group, in name order, once per group it belongs to.
+ReportQuery pagerGroupCallPoints(qint32 pagerGroupId);
+
+} // namespace ReportQueries

@@ -1,0 +1,68 @@
+#include "rptActivityDetail.h"
+
+#include "ReportData.h"
+#include "ReportFormat.h"
+#include "ReportQueries.h"
+
+namespace {
+constexpr double TimesX = 72;
+constexpr double LengthX = 160;
+constexpr double PagersX = 10;
+constexpr double UserX = 40;
+constexpr double GroupX = 110;
+} // namespace
+
+ReportQuery rptActivityDetail::query() const {
+    return m_transactionId != 0 ? ReportQueries::activityDetail(m_transactionId)
+                                : ReportQueries::activityDetailForPeriod(m_period);
+}
+
+QString rptActivityDetail::groupKey(const ReportRecord& row) const {
+    return row.text("TransID");
+}
+
+ReportBand rptActivityDetail::groupHeader(const ReportRecord& row) const {
+    ReportBand band{ReportBand::Kind::GroupHeader, 19, {}};
+    band.ruleAbove = true;
+    const auto caption = [&](const QString& name, const QString& text, double x, double width,
+                             double y) {
+        ReportField result = label(name, text, x, width);
+        result.y = y;
+        result.height = 5;
+        result.pointSize = 8;
+        return result;
+    };
+    const auto value = [&](const QString& name, const QString& text, double x, double width) {
+        ReportField result = field(name, text, x, width);
+        result.y = 7;
+        result.height = 5.5;
+        return result;
+    };
+    band.add(caption("lblCallPointCaption", "Call Point", 0, TimesX, 1.5));
+    band.add(caption("lblDateTimeCaption", "Date/Time", TimesX, LengthX - TimesX, 1.5));
+    band.add(caption("lblDurationCaption", "Duration (min:sec)", LengthX, Width - LengthX, 1.5));
+    band.add(value("lblCallPoint", ReportFormat::callPoint(row), 0, TimesX));
+    band.add(value("txtCallTimes", ReportFormat::callTimes(row), TimesX, LengthX - TimesX));
+    ReportField length =
+        value("txtTotalTimeLength", row.text("TotalTimeLength"), LengthX, Width - LengthX);
+    length.value = row.value("TotalTimeLength");
+    band.add(length);
+    band.add(caption("lblPagersCaption", "Pagers", 0, PagersX + 20, 13.5));
+    return band;
+}
+
+ReportBand rptActivityDetail::detail(const ReportRecord& row, int) const {
+    ReportBand band{ReportBand::Kind::Detail, 5.5, {}};
+    ReportField number = field("txtPagerNumber", row.text("PagerNumber"), PagersX, UserX - PagersX);
+    number.value = row.value("PagerNumber");
+    band.add(number);
+    ReportField user = field("txtPagerUser", row.text("PagerUser"), UserX, GroupX - UserX);
+    user.value = row.value("PagerUser");
+    band.add(user);
+    // The group column's own name stands for "no group".
+    QString group = row.text("PagerGroup");
+    if (group == "PagerGroup")
+        group.clear();
+    band.add(field("txtPagerGroup", group, GroupX, Width - GroupX)).value = group;
+    return band;
+}
