@@ -1,9 +1,7 @@
 #include "ReportLauncher.h"
 
-#include "Database.h"
 #include "DatabaseError.h"
 #include "DialogUserPrompt.h"
-#include "RememberedValues.h"
 #include "ReportData.h"
 #include "ReportEngine.h"
 #include "ReportPreview.h"
@@ -73,16 +71,13 @@ void showCallPointList(const QSqlDatabase& db, bool withoutPagerGroup, QWidget* 
 }
 
 void showPagerGroupCallPoints(const QSqlDatabase& db, qint32 pagerGroupId, QWidget* parent) {
-    QString name;
     try {
-        name = Database::scalar(db, "SELECT Name FROM PagerGroup WHERE ID = ?", {pagerGroupId})
-                   .toString();
-    } catch (const DatabaseError&) {
-        // The report's own query reports the failure.
+        show(rptPagerGroupCallPoints::forGroup(db, pagerGroupId), db, parent);
+    } catch (const DatabaseError& e) {
+        DialogUserPrompt(parent).message("Call Points for Pager Group",
+                                         "The report could not be read: " + e.message(),
+                                         UserPrompt::Icon::Critical);
     }
-    const bool surnameFirst =
-        RememberedValues::getValue("Remember", "ResidentSortRule", "1") == "1";
-    show(rptPagerGroupCallPoints(pagerGroupId, name, surnameFirst), db, parent);
 }
 
 void showActivityOverview(const QSqlDatabase& db, const ActivityPeriod& period, QWidget* parent) {

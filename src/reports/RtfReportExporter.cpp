@@ -67,9 +67,9 @@ QByteArray paragraph(const ReportBand& band, const ReportLine& line, RtfColours&
     for (const ReportField* field : line) {
         if (field->x > 0 || field->alignment & Qt::AlignRight)
             out += "\\tab ";
-        out += "{\\fs" + QByteArray::number(qRound(field->pointSize * 2)) +
+        out += "\\plain\\f0\\fs" + QByteArray::number(qRound(field->pointSize * 2)) +
                (field->bold ? "\\b" : "") + "\\cf" +
-               QByteArray::number(colours.index(field->color)) + " " + escaped(field->text) + "}";
+               QByteArray::number(colours.index(field->color)) + " " + escaped(field->text);
     }
     return out + "\\par\n";
 }

@@ -19,6 +19,8 @@ int column(double mm) {
 QString textLine(const ReportLine& line) {
     QString text;
     for (const ReportField* field : line) {
+        if (field->text.isEmpty())
+            continue;
         int start = column(field->x);
         if (field->alignment & Qt::AlignRight)
             start = column(field->x + field->width) - static_cast<int>(field->text.size());
@@ -41,14 +43,15 @@ void TextReportExporter::write(const ReportDocument& document, const QString& pa
     QTextStream out(&file);
     const int width = column(document.pageSizeMm.width() - 24);
     for (const ReportBand& band : document.bands) {
+        if (band.kind == ReportBand::Kind::GroupHeader)
+            out << '\n';
         if (band.ruleAbove)
             out << QString(width, '-') << '\n';
         for (const ReportLine& line : ReportLines(band))
             out << textLine(line) << '\n';
         if (band.ruleBelow)
             out << QString(width, band.kind == ReportBand::Kind::ReportHeader ? '=' : '-') << '\n';
-        if (band.kind == ReportBand::Kind::GroupHeader ||
-            band.kind == ReportBand::Kind::ReportHeader)
+        if (band.kind == ReportBand::Kind::ReportHeader)
             out << '\n';
     }
     out.flush();

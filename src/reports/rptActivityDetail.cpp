@@ -5,8 +5,8 @@
 #include "ReportQueries.h"
 
 namespace {
-constexpr double TimesX = 72;
-constexpr double LengthX = 160;
+constexpr double TimesX = 66;
+constexpr double LengthX = 150;
 constexpr double PagersX = 10;
 constexpr double UserX = 40;
 constexpr double GroupX = 110;

@@ -5,8 +5,8 @@
 #include "ReportQueries.h"
 
 namespace {
-constexpr double TimesX = 72;
-constexpr double LengthX = 160;
+constexpr double TimesX = 66;
+constexpr double LengthX = 150;
 } // namespace
 
 ReportQuery rptActivityOverview::query() const {

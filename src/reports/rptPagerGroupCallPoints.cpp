@@ -1,7 +1,9 @@
 #include "rptPagerGroupCallPoints.h"
 
+#include "Database.h"
 #include "DbValue.h"
 #include "FormatString.h"
+#include "RememberedValues.h"
 #include "ReportData.h"
 #include "ReportQueries.h"
 
@@ -14,6 +16,15 @@ rptPagerGroupCallPoints::rptPagerGroupCallPoints(qint32 pagerGroupId, QString pa
                                                  bool surnameFirst)
     : m_pagerGroupId(pagerGroupId), m_pagerGroupName(std::move(pagerGroupName)),
       m_surnameFirst(surnameFirst) {}
+
+rptPagerGroupCallPoints rptPagerGroupCallPoints::forGroup(const QSqlDatabase& db,
+                                                          qint32 pagerGroupId) {
+    const QString name =
+        Database::scalar(db, "SELECT Name FROM PagerGroup WHERE ID = ?", {pagerGroupId}).toString();
+    const bool surnameFirst =
+        RememberedValues::getValue("Remember", "ResidentSortRule", "1") == "1";
+    return rptPagerGroupCallPoints(pagerGroupId, name, surnameFirst);
+}
 
 ReportQuery rptPagerGroupCallPoints::query() const {
     return ReportQueries::pagerGroupCallPoints(m_pagerGroupId);

@@ -1,0 +1,128 @@
+// velmora-report: writes any report to a file, for scheduled jobs on the headless box.
+#include "CallPointFilter.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "ReportData.h"
+#include "ReportEngine.h"
+#include "ReportExportError.h"
+#include "ReportFileExport.h"
+#include "rptActivityDetail.h"
+#include "rptActivityOverview.h"
+#include "rptListCallPoints.h"
+#include "rptPagerGroupCallPoints.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <memory>
+
+namespace {
+
+QTextStream out(stdout);
+QTextStream err(stderr);
+
+const char* const Usage =
+    "Usage: velmora-report --db PATH --out FILE --report overview --from \"yyyy-MM-dd HH:mm:ss\"\n"
+    "                      --to \"yyyy-MM-dd HH:mm:ss\" [--callpoints 1,3,15]\n"
+    "       velmora-report --db PATH --out FILE --report detail --trans ID\n"
+    "       velmora-report --db PATH --out FILE --report callpoints [--without-group]\n"
+    "       velmora-report --db PATH --out FILE --report group --group ID\n"
+    "  The format follows FILE's ending: .pdf .rtf .txt .xls .htm .tif\n";
+
+// A refused request: its message, and the exit status that says what kind of refusal it was.
+struct Refusal {
+    QString message;
+    int status;
+};
+
+QDateTime timeOption(const QCommandLineParser& args, const QString& name) {
+    const QDateTime value =
+        QDateTime::fromString(args.value(name).trimmed(), "yyyy-MM-dd HH:mm:ss");
+    if (!value.isValid())
+        throw Refusal{"--" + name + " must be a date and time as \"yyyy-MM-dd HH:mm:ss\".", 2};
+    return value;
+}
+
+qint32 idOption(const QCommandLineParser& args, const QString& name) {
+    bool ok = false;
+    const qint32 id = args.value(name).trimmed().toInt(&ok);
+    if (!ok || id <= 0)
+        throw Refusal{"--" + name + " must be a positive whole number.", 2};
+    return id;
+}
+
+std::unique_ptr<ReportLayout> layoutFor(const QCommandLineParser& args, const QSqlDatabase& db) {
+    const QString report = args.value("report");
+    if (report == "overview") {
+        ActivityPeriod period{timeOption(args, "from"), timeOption(args, "to"), {}};
+        if (period.from > period.to)
+            throw Refusal{"--from is after --to.", 2};
+        const CallPointFilter filter(args.value("callpoints"));
+        if (!filter.isValid())
+            throw Refusal{filter.error(), 2};
+        period.callPointCodes = filter.codes();
+        return std::make_unique<rptActivityOverview>(period);
+    }
+    if (report == "detail")
+        return std::make_unique<rptActivityDetail>(idOption(args, "trans"));
+    if (report == "callpoints")
+        return std::make_unique<rptListCallPoints>(args.isSet("without-group"));
+    if (report == "group")
+        return std::make_unique<rptPagerGroupCallPoints>(
+            rptPagerGroupCallPoints::forGroup(db, idOption(args, "group")));
+    throw Refusal{"--report must be overview, detail, callpoints or group.", 2};
+}
+
+int run(const QCommandLineParser& args) {
+    if (!args.isSet("db") || !args.isSet("out") || !args.isSet("report")) {
+        err << Usage;
+        return 2;
+    }
+    const QString fileName = args.value("out").trimmed();
+    const std::unique_ptr<ReportExporter> exporter = ReportFileExport::exporterFor(fileName);
+    if (!exporter)
+        throw Refusal{"Invalid File Name", 2};
+    const QSqlDatabase db = Database::open(args.value("db"), "velmora-report");
+    const std::unique_ptr<ReportLayout> layout = layoutFor(args, db);
+    const std::optional<ReportData> rows = ReportData::fetch(db, layout->query());
+    const ReportDocument document = ReportEngine::run(*layout, *rows, QDateTime::currentDateTime());
+    ReportFileExport::write(*exporter, document, fileName);
+    out << "Your report has been saved to " << fileName << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Reports are drawn, never shown: no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser args;
+    args.addOptions({{"db", "The database file.", "PATH"},
+                     {"out", "The file to write.", "FILE"},
+                     {"report", "overview, detail, callpoints or group.", "NAME"},
+                     {"from", "First call start of the overview.", "TIME"},
+                     {"to", "Last call start of the overview.", "TIME"},
+                     {"callpoints", "Call point numbers of the overview.", "LIST"},
+                     {"trans", "The call (TransID) of the detail report.", "ID"},
+                     {"without-group", "Only call points in no pager group."},
+                     {"group", "The pager group (ID) of the group report.", "ID"}});
+    if (!args.parse(app.arguments())) {
+        err << "velmora-report: " << args.errorText() << "\n" << Usage;
+        return 2;
+    }
+    try {
+        return run(args);
+    } catch (const Refusal& refusal) {
+        err << "velmora-report: " << refusal.message << "\n";
+        return refusal.status;
+    } catch (const DatabaseError& e) {
+        err << "velmora-report: " << e.message() << "\n";
+        return 1;
+    } catch (const ReportExportError& e) {
+        err << "velmora-report: " << e.message() << "\n";
+        return 1;
+    }
+}
