@@ -29,23 +29,26 @@ int WindowedProgram::run() {
         return 0;
     if (outcome != WindowedStartup::Outcome::ShowMainWindow)
         return 1;
+    return runMainWindow(startup.database(), QCoreApplication::applicationDirPath(), prompt);
+}
 
+int WindowedProgram::runMainWindow(const QSqlDatabase& db, const QString& folder,
+                                   DialogUserPrompt& prompt,
+                                   const std::function<void(MDIMain&)>& loaded) {
     SystemClock clock;
     QtSerialLine dsdLine(QtSerialLine::dsdLine());
     QtSerialLine pagerLine(QtSerialLine::pagerUnitLine());
     CanberraAlertSound sound([] { QApplication::beep(); });
     EventLoopPause pause;
     MessageBoxReporter reporter(prompt);
-    PagingEngine engine(startup.database(),
-                        {clock, dsdLine, pagerLine, sound, pause, reporter, WriteDebugLine});
+    PagingEngine engine(db, {clock, dsdLine, pagerLine, sound, pause, reporter, WriteDebugLine});
     auto saveDialog = [](const QString& folder, const QString& proposedName) {
         // The overwrite rule is the backup's own, so the dialog does not ask about it.
         return QFileDialog::getSaveFileName(nullptr, "Backup", QDir(folder).filePath(proposedName),
                                             QString(), nullptr, QFileDialog::DontConfirmOverwrite);
     };
-    MDIMain window({engine, startup.database(), clock, prompt, saveDialog,
-                    QCoreApplication::applicationDirPath(),
-                    QSystemTrayIcon::isSystemTrayAvailable()});
+    MDIMain window(
+        {engine, db, clock, prompt, saveDialog, folder, QSystemTrayIcon::isSystemTrayAvailable()});
     prompt.setParent(&window);
     // Hidden in the tray the window is not the last one: only the exit command ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -54,6 +57,8 @@ int WindowedProgram::run() {
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &window, &MDIMain::exitProgram);
     window.load();
+    if (loaded)
+        loaded(window);
     window.showAsPlaced();
     return QApplication::exec();
 }

@@ -1,9 +1,12 @@
-// The velmora program: the paging engine without windows (--headless), or the windowed program.
+// The velmora program: the paging engine without windows (--headless), the windowed program on a
+// demo home with simulated units (--demo), or the windowed program.
+#include "DemoProgram.h"
 #include "HeadlessHost.h"
 #include "WindowedProgram.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     QStringList arguments;
@@ -18,5 +21,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora.svg")));
+    if (arguments.contains(QStringLiteral("--demo")))
+        return DemoProgram().run();
     return WindowedProgram().run();
 }

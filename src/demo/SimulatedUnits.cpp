@@ -1,0 +1,21 @@
+#include "SimulatedUnits.h"
+
+SimulatedUnits::SimulatedUnits() {
+    if (m_pagerUnit.isValid())
+        m_pagerSimulator = std::make_unique<PagerUnitSimulator>(
+            m_pagerUnit, false, [this](const QString& line) { emit pagerUnitReceived(line); });
+}
+
+SimulatedUnits::~SimulatedUnits() = default;
+
+bool SimulatedUnits::isValid() const {
+    return m_dsd.isValid() && m_pagerUnit.isValid();
+}
+
+QString SimulatedUnits::errorString() const {
+    return m_dsd.isValid() ? m_pagerUnit.errorString() : m_dsd.errorString();
+}
+
+bool SimulatedUnits::sendCode(const QString& code) {
+    return m_dsd.write(code.toLatin1() + '\r');
+}
