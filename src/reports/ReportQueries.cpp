@@ -43,15 +43,14 @@ ReportQuery activityOverview(const ActivityPeriod& period) {
 }
 
 ReportQuery activityDetail(qint32 transactionId) {
-    return {CallLengthColumns + PagerJoin +
-                "WHERE CallTransactions.TransID = ?) ORDER BY DateTimePageSent, ID",
+    return {CallLengthColumns + PagerJoin + "WHERE CallTransactions.TransID = ?) ORDER BY ID",
             {transactionId}};
 }
 
 ReportQuery activityDetailForPeriod(const ActivityPeriod& period) {
     ReportQuery query;
     query.sql = CallLengthColumns + PagerJoin + periodCondition(period, query.params) +
-                ") ORDER BY CallStart DESC, TransID DESC, DateTimePageSent, ID";
+                ") ORDER BY CallStart DESC, TransID DESC, ID";
     return query;
 }
 

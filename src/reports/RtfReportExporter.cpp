@@ -14,7 +14,8 @@ int twips(double mm) {
     return qRound(mm * TwipsPerMm);
 }
 
-// RTF is 7-bit: braces and backslashes are escaped, everything beyond ASCII is a \u code.
+// RTF is 7-bit: braces and backslashes are escaped, Latin-1 letters are code-page bytes and
+// everything else beyond ASCII is a \u code.
 QByteArray escaped(const QString& text) {
     QByteArray out;
     for (const QChar c : text) {
@@ -24,6 +25,9 @@ QByteArray escaped(const QString& text) {
             out += static_cast<char>(u);
         } else if (u >= 0x20 && u < 0x80) {
             out += static_cast<char>(u);
+        } else if (u >= 0xA0 && u <= 0xFF) {
+            // Latin-1 letters are the same in the file's code page 1252.
+            out += "\\'" + QByteArray::number(u, 16);
         } else if (u >= 0x80) {
             out += "\\u" + QByteArray::number(static_cast<qint16>(u)) + "?";
         }

@@ -27,6 +27,7 @@ frmDatesBetween::frmDatesBetween(const QSqlDatabase& db, UserPrompt& prompt, con
     ui->cboTimeframe->setCurrentIndex(0);
     applyTimeframe();
     ui->txtSelectedCallPoints->clear();
+    loadCallPoints();
 
     connect(ui->cboTimeframe, &QComboBox::activated, this, [this] {
         ui->optNumberOfDays->setChecked(true);
