@@ -1,6 +1,7 @@
 #include "PagersFixture.h"
 
 #include "DayTimeIntervalsGraph.h"
+#include "ReportPreview.h"
 
 #include <QTest>
 
@@ -83,6 +84,20 @@ TEST_F(PagersWindowTest, TheTreeHoldsEachGroupWithItsPagers) {
                       QPoint(5, tree()->viewport()->height() - 3));
     EXPECT_FALSE(control("picGroups")->isVisible());
     EXPECT_FALSE(control("picPager")->isVisible());
+}
+
+TEST_F(PagersWindowTest, ReportShowsTheSelectedGroupsCallPoints) {
+    const qint32 group = addGroup("Carers");
+    const qint32 pager = addPager(7, group);
+    open();
+    select("P" + QString::number(pager));
+    control<QPushButton>("cmdReport")->click();
+    EXPECT_EQ(window->findChild<ReportPreview*>(), nullptr);
+    select("G" + QString::number(group));
+    control<QPushButton>("cmdReport")->click();
+    const ReportPreview* preview = window->findChild<ReportPreview*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
 }
 
 TEST_F(PagersWindowTest, AddGroupAsksForANameAndRefusesADuplicate) {
