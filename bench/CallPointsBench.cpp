@@ -1,0 +1,132 @@
+// The call points window on a large home: opening it, redrawing the list for a search, and
+// showing the group ticks for every call point at once (Ctrl+A).
+
+#include "Database.h"
+#include "MainWindowLink.h"
+#include "SearchBox.h"
+#include "UserPrompt.h"
+#include "frmCallPoints.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int callPointCount = 2000;
+constexpr int groupCount = 50;
+constexpr int residentCount = 200;
+
+// 2,000 call points, 50 groups (every fifth on a schedule) and 200 residents; each call point is
+// linked to three groups.
+class LargeHome {
+public:
+    LargeHome() : m_path(m_dir.filePath("Devadod.mdb")) {
+        Database::createFile(m_path);
+        m_db = Database::open(m_path, "bench");
+        Database::execute(m_db, "BEGIN");
+        for (int g = 1; g <= groupCount; ++g)
+            Database::execute(m_db,
+                              "INSERT INTO PagerGroup (Name, Enabled, IsScheduled, "
+                              "ScheduleStartTime, ScheduleEndTime) VALUES (?, 1, ?, "
+                              "'08:00:00', '20:00:00')",
+                              {QString("Group %1").arg(g), g % 5 == 0 ? 1 : 0});
+        for (int r = 1; r <= residentCount; ++r)
+            Database::execute(m_db, "INSERT INTO Residents (Firstname, Surname) VALUES (?, ?)",
+                              {QString("First %1").arg(r), QString("Surname %1").arg(r)});
+        for (int c = 1; c <= callPointCount; ++c) {
+            Database::execute(m_db,
+                              "INSERT INTO CallPoints (Value, DisplayValue, "
+                              "IsPersonalisedCallpoint, CurrentResident) VALUES (?, ?, ?, ?)",
+                              {QString::number(c).rightJustified(4, '0'), QString("Room %1").arg(c),
+                               c % 10 == 0 ? 1 : 0, c % 10 == 0 ? c % residentCount + 1 : 0});
+            for (int g : {c % groupCount + 1, (c + 7) % groupCount + 1, (c + 19) % groupCount + 1})
+                Database::execute(m_db,
+                                  "INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) "
+                                  "VALUES (?, ?)",
+                                  {c, g});
+        }
+        Database::execute(m_db, "COMMIT");
+    }
+
+    const QSqlDatabase& db() const { return m_db; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QSqlDatabase m_db;
+};
+
+struct NoMainWindow : MainWindowLink {
+    void reloadCallPointsAndResidents() override {}
+    void reloadSettings() override {}
+    void reloadMacros() override {}
+};
+
+struct NoPrompt : UserPrompt {
+    void message(const QString&, const QString&, Icon) override {}
+    Answer askYesNo(const QString&, const QString&) override { return Answer::No; }
+    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
+    QString input(const QString&, const QString&, const QString&) override { return {}; }
+    QString inputPassword(const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    void beep() override {}
+};
+
+LargeHome& home() {
+    static LargeHome data;
+    return data;
+}
+
+void BM_OpenWindow(benchmark::State& state) {
+    NoPrompt prompt;
+    NoMainWindow mainWindow;
+    for (auto _ : state) {
+        frmCallPoints window(home().db(), prompt, mainWindow);
+        window.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(&window);
+    }
+}
+BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
+
+void BM_SearchRedraw(benchmark::State& state) {
+    NoPrompt prompt;
+    NoMainWindow mainWindow;
+    frmCallPoints window(home().db(), prompt, mainWindow);
+    window.show();
+    auto* search = window.findChild<SearchBox*>();
+    auto* text = window.findChild<QLineEdit*>("txtSearch");
+    // A search that keeps about half the rows, then the whole list again.
+    bool narrow = true;
+    for (auto _ : state) {
+        text->setText(narrow ? "room 1" : "");
+        search->search();
+        QApplication::processEvents();
+        narrow = !narrow;
+    }
+}
+BENCHMARK(BM_SearchRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_SelectAllGroupTicks(benchmark::State& state) {
+    NoPrompt prompt;
+    NoMainWindow mainWindow;
+    frmCallPoints window(home().db(), prompt, mainWindow);
+    window.show();
+    auto* list = window.findChild<QTreeWidget*>("lvItems");
+    for (auto _ : state) {
+        state.PauseTiming();
+        list->setCurrentItem(list->topLevelItem(0));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        list->selectAll();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SelectAllGroupTicks)->Unit(benchmark::kMillisecond);
+
+} // namespace
