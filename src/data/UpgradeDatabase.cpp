@@ -31,6 +31,15 @@ void CreatePagerMacroTable(const QSqlDatabase& db) {
                           "CONSTRAINT PrimaryKey UNIQUE (IsEnabled, ToolbarDisplayAs, Macro1, Macro2))");
 }
 
+void CreateCallLogIndexes(const QSqlDatabase& db) {
+    if (Database::tableExists(db, "CallTransactions"))
+        Database::execute(db, "CREATE INDEX IF NOT EXISTS CallTransactionsCallStart "
+                              "ON CallTransactions (CallStart)");
+    if (Database::tableExists(db, "CallTransactionPagers"))
+        Database::execute(db, "CREATE INDEX IF NOT EXISTS CallTransactionPagersTransactionID "
+                              "ON CallTransactionPagers (TransactionID)");
+}
+
 namespace {
 
 void addColumn(const QSqlDatabase& db, const QString& table, const QString& column,
@@ -141,6 +150,12 @@ int UpgradeDatabase(const QSqlDatabase& db) {
             Database::execute(db, "UPDATE PagerMacro SET ActivateTrigger1On = 0");
             Database::execute(db, "UPDATE PagerMacro SET ActivateTrigger2On = 0");
         });
+    }
+    // The activity reports' indexes change no result, so they need no version of their own.
+    try {
+        CreateCallLogIndexes(db);
+    } catch (const DatabaseError& e) {
+        throw UpgradeError(item.DatabaseVersion(), e.message());
     }
     return item.DatabaseVersion();
 }

@@ -26,3 +26,6 @@ int UpgradeDatabase(const QSqlDatabase& db);
 
 void CreateCallPointsPagerGroupsTable(const QSqlDatabase& db);
 void CreatePagerMacroTable(const QSqlDatabase& db);
+// The indexes a year of calls needs for the activity reports (calls by start, pages by call),
+// on whichever of the two log tables the file has.
+void CreateCallLogIndexes(const QSqlDatabase& db);

@@ -3,6 +3,7 @@
 #include "ReportData.h"
 #include "ReportFormat.h"
 #include "SeededLog.h"
+#include "UpgradeDatabase.h"
 
 #include <QSqlQuery>
 
@@ -144,4 +145,19 @@ TEST(CallLogIndexes, TheRangeAndTheJoinUseThem) {
     EXPECT_TRUE(plan(ReportQueries::activityOverview(day)).contains("CallTransactionsCallStart"));
     EXPECT_TRUE(plan(ReportQueries::activityDetailForPeriod(day))
                     .contains("CallTransactionPagersTransactionID"));
+}
+
+TEST(CallLogIndexes, AnExistingFileGainsThemOnUpgradeWithItsVersionUnchanged) {
+    SeededLog log;
+    TestDatabase& file = log.database();
+    file.execute("DROP INDEX CallTransactionsCallStart");
+    file.execute("DROP INDEX CallTransactionPagersTransactionID");
+    if (file.scalar("SELECT count(*) FROM Settings").toInt() == 0)
+        file.execute("INSERT INTO Settings (DatabaseVersion) VALUES (10)");
+    EXPECT_EQ(UpgradeDatabase(log.db()), 10);
+    EXPECT_EQ(file.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                          "('CallTransactionsCallStart', 'CallTransactionPagersTransactionID')")
+                  .toInt(),
+              2);
+    EXPECT_EQ(UpgradeDatabase(log.db()), 10);
 }

@@ -115,3 +115,6 @@ CREATE TABLE CallTransactionPagers (
     PagerUser VARCHAR(50),
     DateTimePageSent DATETIME
 );
+
+CREATE INDEX IF NOT EXISTS CallTransactionsCallStart ON CallTransactions (CallStart);
+CREATE INDEX IF NOT EXISTS CallTransactionPagersTransactionID ON CallTransactionPagers (TransactionID);
