@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Velmora with AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-test/ and runs the whole test suite under ctest.
+# in build-test/ and runs the whole test suite under ctest. With --long it also runs the tests
+# labelled long (kill tests, soaks, database faults), as CI does; each of those has its own
+# ten-minute timeout.
 set -euo pipefail
+labels=(-LE long)
+if [[ "${1:-}" == "--long" ]]; then
+    labels=()
+fi
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_TESTS=ON
@@ -9,4 +15,4 @@ cmake --build build-test -j2
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1
-ctest --test-dir build-test --output-on-failure -j2 --timeout 300
+ctest --test-dir build-test --output-on-failure -j2 --timeout 300 "${labels[@]}"

@@ -1,0 +1,32 @@
+#include "ProcessMemory.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_ASAN 1
+#endif
+#endif
+
+#ifdef VELMORA_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
+qint64 residentBytes() {
+#ifdef VELMORA_ASAN
+    __sanitizer_purge_allocator();
+#else
+    malloc_trim(0);
+#endif
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression rss(QStringLiteral(R"(VmRSS:\s+(\d+) kB)"));
+    const QRegularExpressionMatch match = rss.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() * 1024 : -1;
+}
