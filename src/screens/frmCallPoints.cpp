@@ -256,6 +256,10 @@ void frmCallPoints::showGroupMembership() {
                                                                 : Qt::PartiallyChecked;
         row->setCheckState(0, state);
         row->setForeground(0, state == Qt::PartiallyChecked ? grey : QBrush());
+        row->setToolTip(0, state == Qt::PartiallyChecked
+                               ? "Linked to some of the selected Call Points; tick it to link "
+                                 "all of them."
+                               : QString());
     }
 }
 

@@ -1,4 +1,7 @@
 #include "CallPointsFixture.h"
+#include "ReportPreview.h"
+
+#include <QAction>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,6 +91,14 @@ TEST_F(ListTest, TheSearchWaitsForTheTypingAndMatchesANumberOrPartOfAName) {
     const QRect third = lvItems()->visualItemRect(lvItems()->topLevelItem(2));
     QTest::mouseClick(lvItems()->viewport(), Qt::RightButton, {}, third.center());
     EXPECT_EQ(lvItems()->selectedItems().value(0)->text(0), "Main Bathroom");
+}
+
+TEST_F(ListTest, TheTwoReportEntriesEachShowTheCallPointList) {
+    addCallPoint("0001", "Hall");
+    openWindow();
+    child<QAction>("mnuReportList")->trigger();
+    child<QAction>("mnuReportWithoutPagerGroup")->trigger();
+    EXPECT_EQ(window->findChildren<ReportPreview*>().size(), 2);
 }
 
 } // namespace
