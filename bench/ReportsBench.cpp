@@ -1,0 +1,87 @@
+// The activity reports on a year of a busy home: 500,000 calls and 3,000,000 page rows. Measures
+// the overview query for one day and for 31 days, and everything up to the first preview page
+// (query, layout of every page, drawing of the first).
+#include "Database.h"
+#include "ReportData.h"
+#include "ReportEngine.h"
+#include "ReportPagePainter.h"
+#include "SqlTransaction.h"
+#include "rptActivityOverview.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Calls = 500000;
+constexpr int PagesPerCall = 6;
+// 500,000 calls spread over the 31,536,000 seconds of 2025.
+constexpr int SecondsBetweenCalls = 63;
+
+class BusyYear {
+public:
+    BusyYear() {
+        const QString path = m_folder.filePath("Devadod.mdb");
+        Database::createFile(path);
+        m_db = Database::open(path, "reports-bench");
+        SqlTransaction transaction(m_db);
+        Database::execute(
+            m_db,
+            "INSERT INTO CallTransactions (CallPointCode, CallPoint, CallCode, CallStart, CallEnd) "
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+            "SELECT printf('%04d', i % 120 + 1), 'Room ' || (i % 120 + 1), 'NN', "
+            "datetime('2025-01-01 00:00:00', '+' || (i * ?) || ' seconds'), "
+            "datetime('2025-01-01 00:00:00', '+' || (i * ? + 20 + i % 300) || ' seconds') FROM n",
+            {Calls, SecondsBetweenCalls, SecondsBetweenCalls});
+        Database::execute(m_db,
+                          "INSERT INTO CallTransactionPagers (TransactionID, PagerNumber, "
+                          "PagerGroup, PagerUser, DateTimePageSent) "
+                          "WITH RECURSIVE k(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM k "
+                          "WHERE k < ? - 1) "
+                          "SELECT TransID, 100 + k, 'Group ' || (k % 3), 'User ' || k, CallStart "
+                          "FROM CallTransactions, k",
+                          {PagesPerCall});
+        transaction.commit();
+    }
+    const QSqlDatabase& db() const { return m_db; }
+
+private:
+    QTemporaryDir m_folder;
+    QSqlDatabase m_db;
+};
+
+const BusyYear& year() {
+    static const BusyYear log;
+    return log;
+}
+
+ActivityPeriod days(int count) {
+    const QDateTime to(QDate(2025, 7, 31), QTime(23, 59, 59));
+    return {QDateTime(to.date().addDays(1 - count), QTime(0, 0)), to, {}};
+}
+
+void OverviewQuery(benchmark::State& state) {
+    const rptActivityOverview layout(days(static_cast<int>(state.range(0))));
+    int rows = 0;
+    for (auto _ : state)
+        rows = ReportData::fetch(year().db(), layout.query())->rowCount();
+    state.counters["calls"] = rows;
+}
+BENCHMARK(OverviewQuery)->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond);
+
+void FirstPreviewPage(benchmark::State& state) {
+    const rptActivityOverview layout(days(static_cast<int>(state.range(0))));
+    size_t pages = 0;
+    for (auto _ : state) {
+        const ReportDocument report =
+            ReportEngine::run(layout, *ReportData::fetch(year().db(), layout.query()),
+                              QDateTime(QDate(2025, 8, 1), QTime(9, 0)));
+        benchmark::DoNotOptimize(ReportPagePainter::render(report, 0, 96));
+        pages = report.pages.size();
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK(FirstPreviewPage)->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond);
+
+} // namespace
