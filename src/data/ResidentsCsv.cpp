@@ -32,7 +32,7 @@ const QString ResidentsCsv::ImportFailedText =
 namespace {
 
 // How long one transaction of an import may run before events get their turn.
-constexpr qint64 BatchMilliseconds = 50;
+constexpr qint64 BatchMilliseconds = 250;
 
 QString atLine(int line) {
     return "Line " + QString::number(line) + ": ";
