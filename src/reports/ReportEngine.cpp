@@ -23,11 +23,13 @@ ReportDocument ReportEngine::run(const ReportLayout& layout, const ReportData& d
         const QString key = layout.groupKey(record);
         if (!key.isEmpty() && (row == 0 || key != previousKey)) {
             // A group header never ends a page on its own.
-            engine.flow(layout.groupHeader(record), detail.height);
+            engine.m_groupHeader = layout.groupHeader(record);
+            engine.flow(*engine.m_groupHeader, detail.height);
         }
         previousKey = key;
         engine.flow(detail, 0);
     }
+    engine.m_groupHeader.reset();
     engine.flow(layout.reportFooter(), 0);
     engine.finishPage();
     return document;
@@ -45,6 +47,12 @@ void ReportEngine::flow(const ReportBand& band, double keepWithNext) {
     if (m_cursor + band.height + keepWithNext > bottom && m_cursor > m_contentTop) {
         finishPage();
         startPage();
+        // A group that runs onto a new page is headed there again, so every row keeps its day
+        // or its call in sight.
+        if (band.kind == ReportBand::Kind::Detail && m_groupHeader) {
+            place(*m_groupHeader, m_cursor, m_document.pages.back());
+            m_cursor += m_groupHeader->height;
+        }
     }
     place(band, m_cursor, m_document.pages.back());
     m_cursor += band.height;

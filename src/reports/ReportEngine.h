@@ -4,11 +4,14 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 class ReportData;
 class ReportLayout;
 
 // Lays a report out: runs its sections over the rows and flows them onto A4 pages, each page
-// with the page header at the top and the page footer at the bottom.
+// with the page header (and the current group's header) at the top and the page footer at the
+// bottom.
 class ReportEngine {
 public:
     static constexpr double MarginMm = 12;
@@ -29,6 +32,8 @@ private:
     QDateTime m_printed;
     ReportDocument& m_document;
     ReportBand m_pageHeader;
+    // The header of the group being printed, repeated at the top of a page it runs onto.
+    std::optional<ReportBand> m_groupHeader;
     double m_footerHeight = 0;
     double m_cursor = 0;
     // Where a page's own rows begin: a band that does not fit there is placed anyway.

@@ -114,7 +114,7 @@ TEST(ReportEngine, LongReportsBreakIntoNumberedPagesEachWithItsHeaderAndFooter) 
     EXPECT_EQ(ReportFormat::pageNumber(1234), "1,234");
 }
 
-TEST(ReportEngine, AGroupHeaderIsNeverLeftAloneAtTheFootOfAPage) {
+TEST(ReportEngine, GroupHeadersAreNeverAloneAtAPageFootAndAreRepeatedOnThePagesTheyRunOnto) {
     SeededLog log;
     for (int i = 0; i < 300; ++i) {
         log.database().execute("INSERT INTO CallTransactions (CallPointCode, CallPoint, CallStart, "
@@ -125,7 +125,16 @@ TEST(ReportEngine, AGroupHeaderIsNeverLeftAloneAtTheFootOfAPage) {
     const ReportDocument report = layOut(
         log, rptActivityOverview(SeededLog::period("2025-12-01 00:00:00", "2025-12-31 23:59:59")));
     ASSERT_GT(report.pages.size(), 2u);
+    // The day that runs onto the next page is headed there again; the flow holds it once.
+    EXPECT_GT(texts(report, "txtFormattedCallStart").size(), 28);
+    int headersInFlow = 0;
+    for (const ReportBand& band : report.bands)
+        headersInFlow += band.kind == ReportBand::Kind::GroupHeader ? 1 : 0;
+    EXPECT_EQ(headersInFlow, 28);
     for (const ReportPage& page : report.pages) {
+        const auto headings = page.named("txtFormattedCallStart");
+        ASSERT_FALSE(headings.empty());
+        EXPECT_LT(headings.front()->rect.top(), page.named("lblCallPoint").front()->rect.top());
         for (const ReportItem* heading : page.named("txtFormattedCallStart")) {
             bool followed = false;
             for (const ReportItem* line : page.named("lblCallPoint"))
