@@ -43,10 +43,6 @@ void SearchBox::setRestartInterval(int milliseconds) {
     m_timer->setInterval(milliseconds);
 }
 
-int SearchBox::restartInterval() const {
-    return m_timer->interval();
-}
-
 void SearchBox::addCategory(const QString& caption) {
     m_category->addItem(caption);
     m_category->setVisible(true);

@@ -22,7 +22,6 @@ public:
     void clear();
 
     void setRestartInterval(int milliseconds);
-    int restartInterval() const;
 
     // The categories, shown in the drop-down in the order added; the first is chosen at first.
     void addCategory(const QString& caption);

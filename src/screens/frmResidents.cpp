@@ -196,8 +196,8 @@ QString frmResidents::rowText(clsResident& resident) const {
     return m_sortTag == "0" ? resident.Fullname() : resident.FullnameSurnameSort();
 }
 
-QTreeWidgetItem* frmResidents::appendRow(clsResident& resident) {
-    auto* row = new QTreeWidgetItem(ui->lvwItems, {rowText(resident)});
+QTreeWidgetItem* frmResidents::newRow(clsResident& resident) const {
+    auto* row = new QTreeWidgetItem(QStringList{rowText(resident)});
     SetListItemKey(row, residentKey(resident.ID()));
     return row;
 }
@@ -215,9 +215,7 @@ void frmResidents::displayResidents() {
             clsResident& resident = Residents.Items(i);
             if (!search.isEmpty() && !resident.Fullname().toLower().contains(search))
                 continue;
-            auto* row = new QTreeWidgetItem(QStringList{rowText(resident)});
-            SetListItemKey(row, residentKey(resident.ID()));
-            rows.append(row);
+            rows.append(newRow(resident));
         }
         ui->lvwItems->addTopLevelItems(rows);
         ui->lvwItems->setUpdatesEnabled(true);
@@ -350,8 +348,9 @@ void frmResidents::cmdAdd_Click() {
         if (existing < 0) {
             id = Residents.Add(NewResident, -1);
             const QScopedValueRollback filling(m_filling, true);
-            ui->lvwItems->setCurrentItem(appendRow(Residents.SelectedItem()), 0,
-                                         QItemSelectionModel::ClearAndSelect);
+            QTreeWidgetItem* row = newRow(Residents.SelectedItem());
+            ui->lvwItems->addTopLevelItem(row);
+            ui->lvwItems->setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect);
         } else {
             id = Residents.Items(existing).ID();
             if (FindListItemByKey(ui->lvwItems, residentKey(id)) == nullptr) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class MainWindowLink;
 class QCalendarWidget;
@@ -60,7 +61,7 @@ private:
     void updateCount();
     void rowChosen(QTreeWidgetItem* row);
     QString rowText(clsResident& resident) const;
-    QTreeWidgetItem* appendRow(clsResident& resident);
+    QTreeWidgetItem* newRow(clsResident& resident) const;
     // The resident whose details are shown, with the collection's cursor on it; null when none.
     clsResident* shownResident();
     void fieldEdited(const TextField& field, const QString& text);
