@@ -9,6 +9,27 @@ CallLogWatch::CallLogWatch(const QSqlDatabase& db, const Clock& clock, DebugSink
     : m_db(db), m_clock(clock), m_debug(std::move(debug)) {}
 
 void CallLogWatch::written() {
+    if (m_inBatch)
+        m_batchWritten = true;
+    else
+        setWritten();
+}
+
+void CallLogWatch::beginBatch() {
+    m_inBatch = true;
+    m_batchWritten = false;
+    m_batchFailed = false;
+}
+
+void CallLogWatch::endBatch(bool committed, const QString& databaseMessage) {
+    m_inBatch = false;
+    if (!committed)
+        failed(databaseMessage);
+    else if (m_batchWritten && !m_batchFailed)
+        setWritten();
+}
+
+void CallLogWatch::setWritten() {
     if (!m_failing)
         return;
     m_failing = false;
@@ -21,6 +42,8 @@ void CallLogWatch::written() {
 }
 
 void CallLogWatch::failed(const QString& databaseMessage) {
+    if (m_inBatch)
+        m_batchFailed = true;
     const QString cause = CallLogWatch::cause(databaseMessage);
     if (m_failing && cause == m_cause)
         return;

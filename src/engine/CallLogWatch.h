@@ -27,9 +27,15 @@ public:
         m_onChange = std::move(onChange);
     }
 
+    // A row of the log was written; inside a batch it counts once the batch is committed.
     void written();
     // databaseMessage: the database's own text of the failure.
     void failed(const QString& databaseMessage);
+
+    // The tick writes its rows in one transaction. Its rows are on the disk only once it is
+    // committed, and an empty batch proves nothing about the log.
+    void beginBatch();
+    void endBatch(bool committed, const QString& databaseMessage = QString());
 
     bool isWritten() const { return !m_failing; }
     // "Call log: written", "Call log: not written since 14:02:11 - the disk is full".
@@ -39,12 +45,16 @@ public:
     static QString cause(const QString& databaseMessage);
 
 private:
+    void setWritten();
     void setLockWait(int milliseconds);
 
     QSqlDatabase m_db;
     const Clock& m_clock;
     DebugSink m_debug;
     std::function<void(const QString&)> m_onChange;
+    bool m_inBatch = false;
+    bool m_batchWritten = false;
+    bool m_batchFailed = false;
     bool m_failing = false;
     QDateTime m_failingSince;
     QString m_cause;

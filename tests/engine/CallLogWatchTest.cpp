@@ -46,6 +46,30 @@ TEST_F(CallLogWatchTest, AFailureAndTheRecoveryAreOneLineAndOneStateEachWithTheS
     EXPECT_EQ(states.last(), "Call log: written");
 }
 
+TEST_F(CallLogWatchTest, InsideABatchOnlyACommitWithRowsAndNoFailureCountsAsWritten) {
+    watch.failed("attempt to write a readonly database");
+    watch.beginBatch();
+    watch.endBatch(true);
+    EXPECT_FALSE(watch.isWritten()) << "an empty batch proves nothing";
+
+    watch.beginBatch();
+    watch.written();
+    watch.failed("attempt to write a readonly database");
+    watch.endBatch(true);
+    EXPECT_FALSE(watch.isWritten()) << "a batch with a failed row";
+
+    watch.beginBatch();
+    watch.written();
+    EXPECT_FALSE(watch.isWritten()) << "not on the disk before the commit";
+    watch.endBatch(false, "database or disk is full");
+    EXPECT_EQ(watch.stateText(), "Call log: not written since 14:02:11 - the disk is full");
+
+    watch.beginBatch();
+    watch.written();
+    watch.endBatch(true);
+    EXPECT_TRUE(watch.isWritten());
+}
+
 TEST(CallLogWatchCause, NamesWhatSomeoneCanActOn) {
     EXPECT_EQ(CallLogWatch::cause("attempt to write a readonly database"),
               "the database file is read-only");
