@@ -152,12 +152,14 @@ void ResidentsCsv::importFrom(clsResidents& residents, const QSqlDatabase& db, c
         try {
             while (reader.readRecord(fields)) {
                 line = reader.recordLine();
-                const std::optional<double> id = numericField(fields[0]);
-                if (!id)
-                    continue;
+                // Even on a line that would be passed over: the open field has swallowed every
+                // line after it.
                 if (reader.recordHasOpenQuote())
                     throw CsvFileError(CsvFileError::BadValue,
                                        atLine(line) + "a quoted field is never closed.");
+                const std::optional<double> id = numericField(fields[0]);
+                if (!id)
+                    continue;
                 if (fields.size() < FieldCount)
                     throw CsvFileError(
                         CsvFileError::BadFieldCount,

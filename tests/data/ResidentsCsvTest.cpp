@@ -189,6 +189,14 @@ TEST_F(ResidentsCsvTest, ABadLineStopsTheImportThereAndKeepsTheEarlierLinesWhole
     } catch (const CsvFileError& e) {
         EXPECT_EQ(e.text(), "Line 1: the ID '2.5' is not a whole number.");
     }
+    const QString openQuote =
+        write("'comment \"never closed\r\n\"note,\r\n5,Eve,,,,,,,,,,,,,\r\n", "quote.csv");
+    try {
+        import(openQuote, ResidentsCsv::ImportMode::Modify);
+        FAIL() << "a quote that swallows the rest of the file was accepted";
+    } catch (const CsvFileError& e) {
+        EXPECT_EQ(e.text(), "Line 2: a quoted field is never closed.");
+    }
     EXPECT_THROW(import(dir.filePath("missing.csv"), ResidentsCsv::ImportMode::Bulk), CsvFileError);
     EXPECT_EQ(count(), 2);
 }
