@@ -129,4 +129,19 @@ void BM_SelectAllGroupTicks(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAllGroupTicks)->Unit(benchmark::kMillisecond);
 
+// Ticking then clearing one group for all 2,000 call points: 4,000 link writes.
+void BM_TickGroupForAll(benchmark::State& state) {
+    NoPrompt prompt;
+    NoMainWindow mainWindow;
+    frmCallPoints window(home().db(), prompt, mainWindow);
+    window.show();
+    window.findChild<QTreeWidget*>("lvItems")->selectAll();
+    QTreeWidgetItem* group = window.findChild<QTreeWidget*>("lvGroups")->topLevelItem(0);
+    for (auto _ : state) {
+        group->setCheckState(0, Qt::Checked);
+        group->setCheckState(0, Qt::Unchecked);
+    }
+}
+BENCHMARK(BM_TickGroupForAll)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "MainWindowLink.h"
 #include "RememberedValues.h"
 #include "ReportLauncher.h"
+#include "SqlTransaction.h"
 #include "UserPrompt.h"
 #include "clsResidents.h"
 
@@ -28,6 +29,9 @@ namespace {
 
 constexpr int SearchRestartMs = 500;
 constexpr int NumberColumn = 1;
+// Links written per transaction when a group is ticked for many call points: one transaction
+// per link makes ticking a group for a whole home take many seconds.
+constexpr qsizetype LinkBatchSize = 100;
 const QString CsvFilter = QStringLiteral("CSV (*.csv *.CSV)");
 const QString NoResidentKey = QStringLiteral("k0");
 
@@ -270,13 +274,17 @@ void frmCallPoints::groupTicked(QTreeWidgetItem* row) {
     const qint32 groupId = IDFromKey(ListItemKey(row));
     const QList<qint32> selected = selectedCallPointIds();
     guarded("The Pager Group links could not be saved. ", [&] {
-        for (const qint32 callPointId : selected) {
-            if (link && !m_links.Add(callPointId, groupId))
-                throw DatabaseError("Call Point " + QString::number(callPointId) +
-                                    " could not be linked to the group.");
-            if (!link)
-                m_links.Remove(callPointId, groupId);
-            // The paging timers go on while many links are written; input waits.
+        // In short transactions, between which the paging timers run; input waits.
+        for (qsizetype first = 0; first < selected.size(); first += LinkBatchSize) {
+            SqlTransaction batch(m_db);
+            for (const qint32 callPointId : selected.mid(first, LinkBatchSize)) {
+                if (link && !m_links.Add(callPointId, groupId))
+                    throw DatabaseError("Call Point " + QString::number(callPointId) +
+                                        " could not be linked to the group.");
+                if (!link)
+                    m_links.Remove(callPointId, groupId);
+            }
+            batch.commit();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     });
@@ -525,29 +533,31 @@ void frmCallPoints::importCallPoints() {
     if (path.isEmpty())
         return;
     const QString failure = "There was a problem Importing the list of Call Points. ";
+    CallPointsCsv::ImportCounts counts;
+    bool imported = false;
     try {
         ImportProgress progress(this, "Importing Call Points");
-        const QList<CallPointsCsv::Record> records = CallPointsCsv::read(path);
-        const CallPointsCsv::ImportCounts counts = CallPointsCsv::apply(
-            CallPoints, records, [&progress](int done) { progress.linesRead(done); });
+        counts = CallPointsCsv::apply(CallPoints, CallPointsCsv::read(path),
+                                      [&progress](int done) { progress.linesRead(done); });
+        imported = true;
+    } catch (const CsvFileError& e) {
+        // The file was refused before anything changed.
+        m_prompt.message(windowTitle(), failure + e.numberAndText(), UserPrompt::Icon::Information);
+        return;
+    } catch (const DatabaseError& e) {
+        m_prompt.message(windowTitle(), failure + e.message(), UserPrompt::Icon::Information);
+    }
+    // In numeric order, and after a failed write as stored: what was not written is dropped.
+    guarded("The Call Points could not be loaded. ", [this] {
         CallPoints.Load();
         displayCallPoints();
-        tellMainWindow();
+    });
+    tellMainWindow();
+    if (imported)
         m_prompt.message(windowTitle(),
                          "Import of Call Points complete: " + QString::number(counts.added) +
                              " added, " + QString::number(counts.changed) + " updated.",
                          UserPrompt::Icon::Information);
-    } catch (const CsvFileError& e) {
-        m_prompt.message(windowTitle(), failure + e.numberAndText(), UserPrompt::Icon::Information);
-    } catch (const DatabaseError& e) {
-        m_prompt.message(windowTitle(), failure + e.message(), UserPrompt::Icon::Information);
-        // What was written stays; what was not is dropped, so the list shows what is stored.
-        guarded("The Call Points could not be loaded. ", [this] {
-            CallPoints.Load();
-            displayCallPoints();
-        });
-        tellMainWindow();
-    }
 }
 
 void frmCallPoints::tellMainWindow() {

@@ -54,6 +54,21 @@ TEST_F(GroupsAndResidentsTest, AGroupOfPartOfTheSelectionIsTickedInGreyAndTickin
     EXPECT_EQ(rowB->checkState(0), Qt::Unchecked);
 }
 
+TEST_F(GroupsAndResidentsTest, TickingAGroupForAWholeHomeLinksEveryCallPointOnce) {
+    for (int i = 1; i <= 250; ++i)
+        addCallPoint(QString::number(i).rightJustified(4, '0'), "Room " + QString::number(i));
+    const qint32 group = addGroup("Night");
+    link(1, group);
+    openWindow();
+    lvItems()->selectAll();
+    lvGroups()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(database.scalar("SELECT count(DISTINCT CallPointId) FROM CallPointsPagerGroups"),
+              250);
+    EXPECT_EQ(linkCount(group), 250);
+    lvGroups()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(linkCount(group), 0);
+}
+
 TEST_F(GroupsAndResidentsTest, AScheduledGroupShowsItsTimes) {
     addGroup("Day");
     database.execute("INSERT INTO PagerGroup (Name, Enabled, IsScheduled, ScheduleStartTime, "
