@@ -348,6 +348,7 @@ void frmSettings::restoreFactoryDefaults() {
         UserPrompt::Icon::Information);
     m_programEnded = true;
     m_services.endProgram();
+    reject();
 }
 
 void frmSettings::done(int result) {
