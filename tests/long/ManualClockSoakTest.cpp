@@ -32,6 +32,9 @@ struct Call {
 class ManualClockSoak : public EngineFixture {
 protected:
     void SetUp() override {
+        // This day is about the schedule and the memory; surviving a crash is the kill test's.
+        // Without a flush per commit the day runs in minutes.
+        database.execute("PRAGMA synchronous = OFF");
         setSetting("WatchdogEnabled", 1);
         setSetting("WatchdogMinuteValue", WatchdogMinutes);
         setSetting("DefaultWaitSecondsBetweenPages", Spacing);

@@ -14,7 +14,8 @@
 #endif
 
 #ifdef VELMORA_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer's runtime; GCC ships the runtime without this header.
+extern "C" void __sanitizer_purge_allocator();
 #endif
 
 qint64 residentBytes() {
