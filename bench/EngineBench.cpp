@@ -119,6 +119,14 @@ private:
     std::unique_ptr<PagingEngine> m_engine;
 };
 
+// The tick of a quiet home: nobody calls.
+void TickWithNoCalls(benchmark::State& state) {
+    BusyHome home;
+    for (auto _ : state)
+        home.engine().tick();
+}
+BENCHMARK(TickWithNoCalls)->Unit(benchmark::kMillisecond);
+
 void TickWithThousandCalls(benchmark::State& state) {
     BusyHome home;
     home.openCallsAlreadyPaged();

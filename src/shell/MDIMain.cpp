@@ -7,10 +7,13 @@
 #include "DebugLog.h"
 #include "PagingEngine.h"
 #include "RememberedValues.h"
+#include "ReportLauncher.h"
 #include "UserPrompt.h"
+#include "WindowUtilities.h"
 #include "ctlPage.h"
 #include "frmDebug.h"
 #include "frmQueueView.h"
+#include "frmSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,13 +21,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStatusBar>
-#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -42,9 +46,18 @@ constexpr int MaximisedState = 2;
 constexpr int TrayToolTipLength = 63;
 constexpr int StatusMessageMs = 2500;
 
-// The codes the test buttons send, as the DSD would: calls at two test call points, a cancel.
-const QStringList TestCodes = {"NN9001\r", "NC9001\r", "NN9002\r", "NN9003\r"};
-const QStringList TestCaptions = {"+", "-", "+", "+"};
+// The test buttons, fed to intake as if from the DSD: a call from 0130, the cancel of a typed
+// call point, a call of the second type from 0003, a call from a typed call point.
+struct TestButton {
+    const char* name;
+    const char* caption;
+    const char* letters;
+    const char* number; // empty: asked for
+};
+const TestButton TestButtons[] = {{"Command1", "+", "NN", "0130"},
+                                  {"Command2", "-", "NC", ""},
+                                  {"Command3", "+", "NA", "0003"},
+                                  {"Command4", "+", "NN", ""}};
 
 int rememberedWindowState() {
     return RememberedValues::getValue(PlacementSection, "WindowState", "0").toInt();
@@ -57,14 +70,17 @@ MDIMain::MDIMain(Services services, QWidget* parent)
     // Every run of the window starts as an ordinary user.
     AdministratorMode::set(false);
     setObjectName("MDIMain");
-    setWindowTitle(ApplicationTitle);
-    setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_title = ApplicationTitle;
+    setWindowTitle(m_title);
+    setWindowIcon(QIcon(QStringLiteral(":/velmora.svg")));
     resize(760, 640);
     buildMenus();
     buildPanel();
     buildToolbar();
     buildStatusBar();
     connect(&m_services.engine, &PagingEngine::tilesChanged, this, &MDIMain::refreshTiles);
+    connect(&m_services.engine, &PagingEngine::lineStateChanged, this, &MDIMain::showLineStates);
+    connect(&m_services.engine, &PagingEngine::pageSentSign, this, &MDIMain::showPageSentSign);
 }
 
 MDIMain::~MDIMain() {
@@ -77,6 +93,11 @@ void MDIMain::buildMenus() {
     mnuBackup = file->addAction("Backup...", this, &MDIMain::backup);
     mnuRestore = file->addAction("Restore...");
     mnuRestore->setVisible(false);
+    // Without a tray there is no tray menu: the exit command must still be reachable.
+    if (!m_services.trayAvailable) {
+        file->addSeparator();
+        mnuFileExit = file->addAction("E&xit Velmora", this, &MDIMain::exitProgram);
+    }
 
     QMenu* settings = menuBar()->addMenu("&Settings");
     mnuSettings = settings->addAction("Settings...");
@@ -101,10 +122,14 @@ void MDIMain::buildMenus() {
     QMenu* reports = menuBar()->addMenu("Reports");
     mnuPageActivity = reports->addAction("Page Activity...");
 
-    // The windows behind these items come with the screens and the reports.
-    for (QAction* later :
-         {mnuSettings, mnuResidents, mnuCallPoints, mnuPagers, mnuSendCustomPage, mnuPageActivity})
-        later->setEnabled(false);
+    // Available once administrator mode is on.
+    mnuSettings->setEnabled(false);
+    connect(mnuSettings, &QAction::triggered, this, &MDIMain::showSettings);
+    connect(mnuSendCustomPage, &QAction::triggered, this, &MDIMain::showSendCustomPage);
+    connect(mnuResidents, &QAction::triggered, this, &MDIMain::showResidents);
+    connect(mnuCallPoints, &QAction::triggered, this, &MDIMain::showCallPoints);
+    connect(mnuPagers, &QAction::triggered, this, &MDIMain::showPagers);
+    connect(mnuPageActivity, &QAction::triggered, this, &MDIMain::showPageActivity);
 
     // The tray's menu is never in the menu bar.
     m_trayMenu = new QMenu("SystemTray", this);
@@ -140,10 +165,12 @@ void MDIMain::buildPanel() {
     layout->addWidget(scroll, 1);
 
     auto* tests = new QHBoxLayout;
-    for (int i = 0; i < TestCodes.size(); ++i) {
-        auto* button = new QPushButton(TestCaptions.at(i));
+    for (const TestButton& test : TestButtons) {
+        auto* button = new QPushButton(test.caption);
+        button->setObjectName(test.name);
         button->setVisible(false);
-        connect(button, &QPushButton::clicked, this, [this, i] { feedTestCode(TestCodes.at(i)); });
+        connect(button, &QPushButton::clicked, this,
+                [this, test] { feedTestCode(test.letters, test.number); });
         cmdTest.push_back(button);
         tests->addWidget(button);
     }
@@ -179,7 +206,13 @@ void MDIMain::buildStatusBar() {
     lblMessage = new QLabel;
     lblDate = new QLabel;
     lblTime = new QLabel;
+    lblDsdLine = new QLabel;
+    lblDsdLine->setObjectName("lblDsdLine");
+    lblPagerLine = new QLabel;
+    lblPagerLine->setObjectName("lblPagerLine");
     statusBar()->addWidget(lblMessage, 1);
+    statusBar()->addPermanentWidget(lblDsdLine);
+    statusBar()->addPermanentWidget(lblPagerLine);
     statusBar()->addPermanentWidget(lblDate);
     statusBar()->addPermanentWidget(lblTime);
     m_clockTimer.setInterval(1000);
@@ -216,8 +249,6 @@ void MDIMain::load() {
                                        {"showSendPage", "Send Page (F5)"}}) {
         QAction* button = m_toolbar->addAction(caption);
         button->setObjectName(key);
-        // Their windows come with the screens.
-        button->setEnabled(false);
     }
     const QString logo = QDir(m_services.applicationFolder).filePath("logo.jpg");
     if (QFileInfo::exists(logo))
@@ -226,6 +257,7 @@ void MDIMain::load() {
     mnuDebugMode->setVisible(developer);
     // 4.-7. and 9.: the engine's objects, ports and timers.
     m_services.engine.start();
+    showLineStates();
     // 8.
     applyAdministratorMode();
     // 10.
@@ -334,6 +366,12 @@ void MDIMain::exitProgram() {
         m_debugWindow->close();
     if (m_queueView)
         m_queueView->close();
+    if (m_pagers)
+        m_pagers->close();
+    if (m_residents)
+        m_residents->close();
+    if (m_sendCustomPage)
+        m_sendCustomPage->close();
     close();
     m_services.engine.stop();
     emit programEnded();
@@ -368,15 +406,15 @@ void MDIMain::toggleAdministratorMode() {
     mnuAdminMode->setChecked(false);
     if (AdministratorMode::isOn()) {
         AdministratorMode::set(false);
-        setWindowTitle(ApplicationTitle);
+        setWindowTitle(m_title);
         updateTrayToolTip();
         applyAdministratorMode();
         return;
     }
     if (!RememberedValues::IsDeveloperMode()) {
-        const QString answer =
-            m_services.prompt.input("Password to activate Admin Mode",
-                                    "Enter the Administrator password for " + ApplicationTitle, "");
+        // Masked: the desk is where residents and visitors pass.
+        const QString answer = m_services.prompt.inputPassword(
+            "Password to activate Admin Mode", "Enter the Administrator password for " + ApplicationTitle);
         if (answer.trimmed().isEmpty())
             return;
         QString stored;
@@ -397,7 +435,7 @@ void MDIMain::toggleAdministratorMode() {
 
 void MDIMain::setAdministratorModeOn() {
     AdministratorMode::set(true);
-    QString caption = ApplicationTitle + " - Administrator Mode";
+    QString caption = m_title + " - Administrator Mode";
     if (RememberedValues::IsDeveloperMode())
         caption += " *** Developer Mode ***";
     setWindowTitle(caption);
@@ -409,6 +447,20 @@ void MDIMain::setAdministratorModeOn() {
 void MDIMain::applyAdministratorMode() {
     mnuAdminMode->setChecked(AdministratorMode::isOn());
     mnuRestore->setVisible(AdministratorMode::isOn());
+    mnuSettings->setEnabled(AdministratorMode::isOn());
+    // An ordinary user never gets the test buttons or the history wipe.
+    if (!AdministratorMode::isOn()) {
+        for (QPushButton* button : cmdTest)
+            button->setVisible(false);
+        Command5->setVisible(false);
+        cmdClearTransHistory->setVisible(false);
+    }
+    if (m_residents)
+        m_residents->doSecurityStuff();
+    if (m_callPoints)
+        m_callPoints->doSecurityStuff();
+    if (m_pagers)
+        m_pagers->doSecurityStuff();
 }
 
 void MDIMain::toggleDebugMode() {
@@ -444,6 +496,76 @@ void MDIMain::toolbarButtonClicked(const QString& key) {
         m_services.engine.TriggerPagerMacro(id);
 }
 
+void MDIMain::markAsDemo() {
+    // The caption may already carry the administrator mode's addition.
+    const QString title = ApplicationTitle + " Demo";
+    setWindowTitle(windowTitle().replace(0, m_title.size(), title));
+    m_title = title;
+    updateTrayToolTip();
+}
+
+void MDIMain::hideOtherWindows() {
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != this && other->windowType() == Qt::Window && other->isVisible())
+            other->hide();
+    }
+}
+
+void MDIMain::showResidents() {
+    if (!m_residents)
+        m_residents = new frmResidents(m_services.db, m_services.prompt, *this, this);
+    m_residents->show();
+    m_residents->raise();
+    m_residents->activateWindow();
+}
+
+void MDIMain::showCallPoints() {
+    // The call points window is shown alone beside the main window.
+    hideOtherWindows();
+    if (!m_callPoints)
+        m_callPoints = new frmCallPoints(m_services.db, m_services.prompt, *this, this);
+    m_callPoints->show();
+    m_callPoints->raise();
+    m_callPoints->activateWindow();
+}
+
+void MDIMain::showPagers() {
+    // The pagers window is shown alone beside the main window.
+    hideOtherWindows();
+    if (!m_pagers)
+        m_pagers = new frmPagers(m_services.db, m_services.clock, m_services.prompt, this);
+    m_pagers->show();
+    m_pagers->raise();
+    m_pagers->activateWindow();
+}
+
+void MDIMain::showPageActivity() {
+    if (!m_datesBetween)
+        m_datesBetween = new frmDatesBetween(m_services.db, m_services.prompt,
+                                             m_services.clock.now().date(), this);
+    if (m_datesBetween->run())
+        ReportLauncher::showActivityOverview(m_services.db, m_datesBetween->period(), this);
+}
+
+void MDIMain::showSettings() {
+    if (!AdministratorMode::isOn())
+        return;
+    frmSettings settings({m_services.db, m_services.prompt, *this, ApplicationTitle,
+                          QStringLiteral(VELMORA_VERSION), [this] { exitProgram(); }},
+                         this);
+    settings.exec();
+}
+
+void MDIMain::showSendCustomPage() {
+    if (!m_sendCustomPage)
+        m_sendCustomPage = new frmSendCustomPage(
+            {m_services.db, m_services.engine.queue(), m_services.prompt, m_nextCustomPageNumber},
+            this);
+    SetWindowOnTop(m_sendCustomPage, true);
+    m_sendCustomPage->raise();
+    m_sendCustomPage->activateWindow();
+}
+
 void MDIMain::backup() {
     DatabaseBackup command(m_services.prompt, m_services.saveDialog);
     command.run(m_services.applicationFolder, AdministratorMode::isOn(),
@@ -471,8 +593,17 @@ void MDIMain::showActivePagesTestButtons() {
     Command5->setVisible(true);
 }
 
-void MDIMain::feedTestCode(const QString& code) {
-    m_services.engine.queue().ProcessCallPoint(code);
+void MDIMain::feedTestCode(const QString& letters, const QString& number) {
+    QString digits = number;
+    if (digits.isEmpty()) {
+        digits = m_services.prompt.input(ApplicationTitle, "Call Point Number", "").trimmed();
+        static const QRegularExpression wholeNumber(QStringLiteral("^[0-9]+$"));
+        if (!wholeNumber.match(digits).hasMatch())
+            return;
+        // 7 calls 0007, 12345 calls 2345, as the DSD's four digits would.
+        digits = (QStringLiteral("0000") + digits).right(4);
+    }
+    m_services.engine.queue().ProcessCallPoint(letters + digits);
 }
 
 void MDIMain::showQueueView() {
@@ -553,6 +684,38 @@ void MDIMain::tileKeyDown(int index, int key) {
         return;
     m_services.engine.removeCall(tiles.Item(index).CallPointNumber(), index);
     clearSelection();
+}
+
+void MDIMain::showLineStates() {
+    const std::pair<QLabel*, QString> lines[] = {{lblDsdLine, m_services.engine.dsdLineState()},
+                                                 {lblPagerLine, m_services.engine.pagerLineState()}};
+    for (const auto& [label, state] : lines) {
+        label->setText(state);
+        // A line that is down must catch the eye of whoever is at the desk.
+        label->setStyleSheet(state.endsWith(QLatin1String(": open"))
+                                 ? QString()
+                                 : QStringLiteral("QLabel { color: white; background: #c0392b; "
+                                                  "padding: 1px 6px; font-weight: bold; }"));
+    }
+}
+
+void MDIMain::showPageSentSign(bool visible) {
+    if (!lblPageSent) {
+        lblPageSent = new QLabel("Page Sent", this);
+        lblPageSent->setObjectName("lblPageSent");
+        lblPageSent->setAlignment(Qt::AlignCenter);
+        lblPageSent->setStyleSheet("QLabel { background: #2e7d32; color: white; font-weight: "
+                                   "bold; padding: 8px 16px; border-radius: 6px; }");
+        lblPageSent->adjustSize();
+    }
+    if (visible) {
+        // Near the lower-right corner, above the toolbar and the status bar.
+        const int bottom = height() - statusBar()->height() - m_toolbar->height();
+        lblPageSent->move(width() - lblPageSent->width() - 16,
+                          bottom - lblPageSent->height() - 12);
+        lblPageSent->raise();
+    }
+    lblPageSent->setVisible(visible);
 }
 
 void MDIMain::updateClock() {

@@ -2,8 +2,13 @@
 
 #include "DatabaseBackup.h"
 #include "MainWindowLink.h"
+#include "frmCallPoints.h"
+#include "frmDatesBetween.h"
 #include "frmDebug.h"
+#include "frmPagers.h"
 #include "frmQueueView.h"
+#include "frmResidents.h"
+#include "frmSendCustomPage.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -57,8 +62,23 @@ public:
     // The tray menu's exit: every window goes and the program ends.
     void exitProgram();
     void backup();
+    // The caption says this is the demo, not the home's own system.
+    void markAsDemo();
     void showActivePagesTestButtons();
     void showQueueView();
+    // Shows the residents window, made on first use.
+    void showResidents();
+    // Hides the other windows and shows the call points window, made on first use.
+    void showCallPoints();
+    // Hides the other windows and shows the pagers window, made on first use.
+    void showPagers();
+    // Asks for the activity report's period in the wizard (made once, hidden between uses) and
+    // shows the overview of the period chosen.
+    void showPageActivity();
+    // The settings window, modal; administrator mode only.
+    void showSettings();
+    // The custom-page window, made on first use and kept above all other windows.
+    void showSendCustomPage();
     void clearTransHistory();
     void resetResiSeed();
     void refreshTiles();
@@ -69,9 +89,11 @@ public:
 
     const std::vector<ctlPage*>& activePages() const { return m_activePages; }
     QToolBar* bottomToolbar() const { return m_toolbar; }
-    QSystemTrayIcon* trayIcon() const { return m_tray; }
     frmDebug* debugWindow() const { return m_debugWindow; }
     frmQueueView* queueView() const { return m_queueView; }
+    frmResidents* residentsWindow() const { return m_residents; }
+    frmCallPoints* callPointsWindow() const { return m_callPoints; }
+    frmPagers* pagersWindow() const { return m_pagers; }
     QWidget* activePagesPanel() const { return m_panel; }
     QLabel* activePagesCaption() const { return m_caption; }
 
@@ -87,6 +109,8 @@ public:
     QAction* mnuSendCustomPage = nullptr;
     QAction* mnuPageActivity = nullptr;
     QAction* mnuExit = nullptr;
+    // The exit command in the File menu, on a desktop without a tray only.
+    QAction* mnuFileExit = nullptr;
     std::vector<QPushButton*> cmdTest;
     QPushButton* Command5 = nullptr;
     QPushButton* cmdClearTransHistory = nullptr;
@@ -95,6 +119,10 @@ public:
     QLabel* lblDate = nullptr;
     QLabel* lblTime = nullptr;
     QLabel* lblMessage = nullptr;
+    QLabel* lblDsdLine = nullptr;
+    QLabel* lblPagerLine = nullptr;
+    // Made on first use.
+    QLabel* lblPageSent = nullptr;
 
 signals:
     // The exit command has unloaded every window; the program should end now.
@@ -113,16 +141,23 @@ private:
     void restorePlacement();
     void savePlacement();
     void applyAdministratorMode();
+    // Every visible window but this one is hidden, before a window that is shown alone.
+    void hideOtherWindows();
     void setAdministratorModeOn();
     void showDebugWindow();
     void selectTile(int index);
     void clearSelection();
     void tileKeyDown(int index, int key);
-    void feedTestCode(const QString& code);
+    // letters and the four digits; an empty number is asked for.
+    void feedTestCode(const QString& letters, const QString& number);
+    void showLineStates();
+    void showPageSentSign(bool visible);
     void updateClock();
     void updateTrayToolTip();
 
     Services m_services;
+    // The window's caption without the administrator mode's addition.
+    QString m_title;
     bool m_exitFlag = false;
     Qt::WindowStates m_initialState = Qt::WindowNoState;
     QSystemTrayIcon* m_tray = nullptr;
@@ -134,5 +169,12 @@ private:
     std::vector<ctlPage*> m_activePages;
     QPointer<frmDebug> m_debugWindow;
     QPointer<frmQueueView> m_queueView;
+    QPointer<frmResidents> m_residents;
+    QPointer<frmCallPoints> m_callPoints;
+    QPointer<frmPagers> m_pagers;
+    QPointer<frmDatesBetween> m_datesBetween;
+    QPointer<frmSendCustomPage> m_sendCustomPage;
+    // Pages typed by staff are queued under -1, -2, ... in the order they are sent.
+    qint32 m_nextCustomPageNumber = -1;
     QTimer m_clockTimer;
 };

@@ -14,13 +14,18 @@ public:
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
 
+    // Esc and the window's close button act exactly as Cancel, so nothing typed is kept.
+    void reject() override { cancelClicked(); }
+
 protected:
     OkCancelDialog(const QString& title, UserPrompt& prompt, QWidget* parent);
 
     void addField(const QString& label, QWidget* field);
 
     virtual void okClicked() = 0;
+    // Empties the fields, then closes through closeCancelled().
     virtual void cancelClicked() = 0;
+    void closeCancelled() { QDialog::reject(); }
 
     UserPrompt& m_prompt;
 

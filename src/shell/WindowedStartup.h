@@ -42,7 +42,6 @@ public:
 
     // The open shared connection once the outcome is ShowMainWindow.
     QSqlDatabase database() const { return m_db; }
-    QString databasePath() const { return m_path; }
 
 private:
     void checkComponents(const StartupEnvironment& environment);

@@ -36,5 +36,5 @@ void frmAdminPassword::okClicked() {
 void frmAdminPassword::cancelClicked() {
     txtPassword->clear();
     txtConfirm->clear();
-    reject();
+    closeCancelled();
 }

@@ -27,7 +27,18 @@ frmQueueView::frmQueueView(const Clock& clock, RemoveCall removeCall, QWidget* p
     layout->addWidget(lvwItemsPageQueue, 1);
     tmrRefresh.setInterval(1000);
     connect(&tmrRefresh, &QTimer::timeout, this, &frmQueueView::refresh);
+}
+
+// The view refreshes only while somebody can see it.
+void frmQueueView::showEvent(QShowEvent* event) {
+    refresh();
     tmrRefresh.start();
+    QWidget::showEvent(event);
+}
+
+void frmQueueView::hideEvent(QHideEvent* event) {
+    tmrRefresh.stop();
+    QWidget::hideEvent(event);
 }
 
 void frmQueueView::Init(const clsPagerQueue* queue, const clsQueue* pageFIFO) {

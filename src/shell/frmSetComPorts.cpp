@@ -56,5 +56,5 @@ void frmSetComPorts::cancelClicked() {
     cboDSD->setCurrentIndex(-1);
     cboDSD->setEditText(QString());
     cboPager->setCurrentIndex(-1);
-    reject();
+    closeCancelled();
 }

@@ -2,6 +2,7 @@
 // on the other, against a real database file.
 #include "Database.h"
 #include "ProgramFolder.h"
+#include "PseudoLine.h"
 
 #include <QFile>
 #include <QProcess>
@@ -12,60 +13,10 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 using ::testing::ElementsAre;
 
 namespace {
-
-// One end of a serial line: the program opens the linked name, the test holds the other side.
-class PseudoLine {
-public:
-    PseudoLine(const QString& linkPath) {
-        char name[256] = {};
-        if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
-            return;
-        termios raw = {};
-        ::tcgetattr(m_slave, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(m_slave, TCSANOW, &raw);
-        ::fcntl(m_master, F_SETFL, O_NONBLOCK);
-        QFile::link(QString::fromLocal8Bit(name), linkPath);
-    }
-    ~PseudoLine() {
-        ::close(m_master);
-        ::close(m_slave);
-    }
-    bool isValid() const { return m_master >= 0; }
-
-    void send(const QByteArray& bytes) const {
-        ASSERT_EQ(::write(m_master, bytes.constData(), bytes.size()), bytes.size());
-    }
-
-    // Everything the program writes until `count` carriage returns have arrived or the time is up.
-    QByteArray readCommands(int count, std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (m_received.count('\r') < count && std::chrono::steady_clock::now() < deadline) {
-            pollfd fd{m_master, POLLIN, 0};
-            if (::poll(&fd, 1, 100) <= 0)
-                continue;
-            char buffer[512];
-            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-            if (n > 0)
-                m_received.append(buffer, n);
-        }
-        return m_received;
-    }
-
-private:
-    int m_master = -1;
-    int m_slave = -1;
-    QByteArray m_received;
-};
 
 class HeadlessPagingTest : public ::testing::Test {
 protected:

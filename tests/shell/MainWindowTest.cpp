@@ -7,6 +7,7 @@
 #include "RememberedValues.h"
 
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 
 #include <QAction>
 #include <QDir>
@@ -35,8 +36,8 @@ TEST_F(MainWindowTest, TheStoredPasswordInAnotherLetterCaseSwitchesAdministrator
     EXPECT_TRUE(window->mnuAdminMode->isChecked());
     EXPECT_TRUE(window->mnuRestore->isVisible());
     EXPECT_TRUE(window->mnuDebugMode->isVisible());
-    EXPECT_EQ(prompt.inputs.value(0),
-              "Password to activate Admin Mode|Enter the Administrator password for Velmora|");
+    EXPECT_EQ(prompt.passwordInputs.value(0),
+              "Password to activate Admin Mode|Enter the Administrator password for Velmora");
 
     // Off, then on again: the password is asked again; the debug item stays.
     window->toggleAdministratorMode();
@@ -46,7 +47,7 @@ TEST_F(MainWindowTest, TheStoredPasswordInAnotherLetterCaseSwitchesAdministrator
     EXPECT_TRUE(window->mnuDebugMode->isVisible());
     prompt.inputAnswers = {"wrong"};
     window->toggleAdministratorMode();
-    EXPECT_EQ(prompt.inputs.size(), 2);
+    EXPECT_EQ(prompt.passwordInputs.size(), 2);
     EXPECT_FALSE(AdministratorMode::isOn());
     EXPECT_EQ(prompt.messageTexts(), QStringList{"Incorrect password"});
 
@@ -182,6 +183,40 @@ TEST_F(MainWindowTest, DoubleClicksOnTheCaptionShowTheTestButtonsOnlyInAdministr
     EXPECT_GT(database.scalar("SELECT COUNT(*) FROM CallTransactions").toInt(), 0);
     window->cmdClearTransHistory->click();
     EXPECT_EQ(database.scalar("SELECT COUNT(*) FROM CallTransactions").toInt(), 0);
+
+    // Administrator mode off: none of them is left for an ordinary user.
+    window->toggleAdministratorMode();
+    for (QPushButton* button : window->cmdTest)
+        EXPECT_FALSE(button->isVisible());
+    EXPECT_FALSE(window->Command5->isVisible());
+    EXPECT_FALSE(window->cmdClearTransHistory->isVisible());
+}
+
+TEST_F(MainWindowTest, TheTestButtonsFeedFixedAndTypedCallCodes) {
+    loadWindow();
+    auto button = [this](const char* name) { return window->findChild<QPushButton*>(name); };
+    auto queued = [this] {
+        QStringList numbers;
+        for (int i = 1; i <= engine->queue().Count(); ++i) {
+            const clsPagerQueueItem& item = engine->queue().Item(i);
+            numbers << QString::number(item.CallPointNumber()) +
+                           (item.DatePageClosed().isValid() ? "x" : "");
+        }
+        return numbers;
+    };
+    EXPECT_EQ(button("Command1")->text(), "+");
+    EXPECT_EQ(button("Command2")->text(), "-");
+    button("Command1")->click();
+    button("Command3")->click();
+    prompt.inputAnswers = {"7", "12345", "abc", "", "7"};
+    for (int i = 0; i < 4; ++i)
+        button("Command4")->click();
+    button("Command2")->click();
+    EXPECT_EQ(queued(), (QStringList{"130", "3", "7x", "2345"}));
+    EXPECT_TRUE(prompt.inputs.at(0).contains("|Call Point Number|"));
+    EXPECT_EQ(database.scalar("SELECT CallCode FROM CallTransactions WHERE CallPointCode = '0003'")
+                  .toString(),
+              "NN");
 }
 
 TEST_F(MainWindowTest, ClosingHidesTheWindowAndTheTrayNoticeComesOnce) {
@@ -205,6 +240,53 @@ TEST_F(MainWindowTest, WithoutATrayClosingMinimisesInstead) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isMinimized());
     EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(MainWindowTest, WithoutATrayTheExitCommandIsInTheFileMenu) {
+    loadWindow(false);
+    ASSERT_NE(window->mnuFileExit, nullptr);
+    EXPECT_EQ(window->mnuFileExit->text(), "E&xit Velmora");
+    bool ended = false;
+    QObject::connect(window.get(), &MDIMain::programEnded, [&ended] { ended = true; });
+    window->mnuFileExit->trigger();
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(MainWindowTest, WithATrayTheFileMenuHasNoExit) {
+    loadWindow(true);
+    EXPECT_EQ(window->mnuFileExit, nullptr);
+}
+
+TEST_F(MainWindowTest, TheStatusBarShowsBothLinesAndALineThatGoesDownStandsOut) {
+    loadWindow();
+    EXPECT_EQ(window->lblDsdLine->text(), "DSD line: open");
+    EXPECT_EQ(window->lblPagerLine->text(), "Pager line: open");
+    pagerLine.failOpen = true;
+    pagerLine.drop("the device is no longer available");
+    EXPECT_EQ(window->lblPagerLine->text(), "Pager line: not connected since 10:00:00");
+    EXPECT_TRUE(window->lblPagerLine->styleSheet().contains("background"));
+    pagerLine.failOpen = false;
+    tick(5);
+    EXPECT_EQ(window->lblPagerLine->text(), "Pager line: open");
+    EXPECT_TRUE(window->lblPagerLine->styleSheet().isEmpty());
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(MainWindowTest, APagerUnitMacroShowsThePageSentSignForItsSecond) {
+    database.execute("INSERT INTO PagerMacro (IsEnabled, ToolbarDisplayAs, Macro1, Macro2, "
+                     "SendToDeviceCode, CapCode) VALUES (1, 'Gate', 'OPEN', '', 1, '123')");
+    loadWindow();
+    window->show();
+    std::vector<bool> shown;
+    QObject::connect(engine.get(), &PagingEngine::pageSentSign, window.get(), [&](bool visible) {
+        shown.push_back(window->lblPageSent && window->lblPageSent->isVisible());
+        EXPECT_EQ(visible, shown.back());
+    });
+    window->toolbarButtonClicked("pagermacro1");
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    const QRect sign = window->lblPageSent->geometry();
+    EXPECT_GT(sign.left(), window->width() / 2);
+    EXPECT_GT(sign.top(), window->height() / 2);
 }
 
 TEST_F(MainWindowTest, TrayDoubleClickTogglesAndFollowsTheRememberedState) {

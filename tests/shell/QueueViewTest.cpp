@@ -25,11 +25,15 @@ protected:
     std::unique_ptr<frmQueueView> view;
 };
 
-TEST_F(QueueViewTest, WithoutAQueueItSaysSo) {
+TEST_F(QueueViewTest, WithoutAQueueItSaysSoAndItRefreshesOnlyWhileOpen) {
     view->refresh();
     EXPECT_EQ(column(view->lvwItems, 0), QStringList{"No Queue Pointer"});
     EXPECT_EQ(view->tmrRefresh.interval(), 1000);
+    EXPECT_FALSE(view->tmrRefresh.isActive());
+    view->show();
     EXPECT_TRUE(view->tmrRefresh.isActive());
+    view->close();
+    EXPECT_FALSE(view->tmrRefresh.isActive());
 }
 
 TEST_F(QueueViewTest, AnEmptyQueueAndFifoGiveEmptyLists) {

@@ -1,6 +1,7 @@
 // Pictures of the windows as a care worker sees them, for a look by eye. They land in
 // $VELMORA_SCREENSHOT_DIR, or in the build's screenshots folder.
 #include "ShellFixture.h"
+#include "ctlPage.h"
 #include "frmAdminPassword.h"
 #include "frmDebug.h"
 #include "frmQueueView.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 
 namespace {
 
@@ -63,6 +65,26 @@ TEST_F(ScreenshotTest, MainWindowWithThreeCalls) {
     call("NC0131\r");
     call("NN0140\r");
     save(*window, "main-window");
+
+    // What the nurse at the desk reads: three tiles, the cancelled one red, the paged one green,
+    // each drawn in its own colour.
+    const QImage shot = window->grab().toImage();
+    const std::vector<ctlPage*>& tiles = window->activePages();
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(tiles[0]->lines().value(0), "Respond to Room 12: Mary Smith");
+    EXPECT_EQ(tiles[0]->lines().value(1), "No Active Pager Groups");
+    EXPECT_EQ(tiles[0]->backColor(), ctlPage::infoBackground());
+    EXPECT_EQ(tiles[1]->lines().value(0), "Respond to Room 14: John Brown");
+    EXPECT_EQ(tiles[1]->lines().value(3), "Cancelled");
+    EXPECT_EQ(tiles[1]->backColor(), ctlPage::colorOf(PageTileColor::Closed));
+    EXPECT_EQ(tiles[2]->lines().value(1), "Paged group 'Night staff': Anna, #8");
+    EXPECT_EQ(tiles[2]->backColor(), ctlPage::colorOf(PageTileColor::PageSent));
+    for (ctlPage* tile : tiles) {
+        EXPECT_TRUE(tile->isVisible());
+        // Inside the tile's frame, left of its text.
+        EXPECT_EQ(shot.pixelColor(tile->mapTo(window.get(), QPoint(4, tile->height() - 5))),
+                  tile->backColor());
+    }
 }
 
 TEST_F(ScreenshotTest, FirstRunWindows) {

@@ -24,6 +24,8 @@ struct FirstRunAnswers {
     QString pager;
     bool cancelPassword = false;
     bool cancelPorts = false;
+    // Esc on both windows after typing.
+    bool escape = false;
 };
 
 class StartupTest : public ::testing::Test {
@@ -46,13 +48,19 @@ protected:
             if (auto* password = qobject_cast<frmAdminPassword*>(&dialog)) {
                 password->txtPassword->setText(answers.password);
                 password->txtConfirm->setText(answers.confirm);
-                (answers.cancelPassword ? password->cmdCancel : password->cmdOk)->click();
+                if (answers.escape)
+                    QTest::keyClick(password, Qt::Key_Escape);
+                else
+                    (answers.cancelPassword ? password->cmdCancel : password->cmdOk)->click();
             } else if (auto* ports = qobject_cast<frmSetComPorts*>(&dialog)) {
                 if (!answers.dsd.isEmpty())
                     ports->cboDSD->setCurrentText(answers.dsd);
                 if (!answers.pager.isEmpty())
                     ports->cboPager->setCurrentText(answers.pager);
-                (answers.cancelPorts ? ports->cmdCancel : ports->cmdOk)->click();
+                if (answers.escape)
+                    QTest::keyClick(ports, Qt::Key_Escape);
+                else
+                    (answers.cancelPorts ? ports->cmdCancel : ports->cmdOk)->click();
             }
             return dialog.result();
         });
@@ -136,11 +144,16 @@ TEST_F(StartupTest, FirstRunYesStoresPasswordTemplatesWatchdogAndPorts) {
     EXPECT_EQ(RememberedValues::GetRememberedPort(1, "2"), "6");
 }
 
-TEST_F(StartupTest, CancelledFirstRunWindowsStoreNothingButTheEmptyRow) {
+// Cancel and Esc alike: nothing typed into the first-run windows is kept.
+class FirstRunCancelTest : public StartupTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstRunCancelTest, StoresNothingButTheEmptyRow) {
     prompt.yesNoAnswer = UserPrompt::Answer::Yes;
-    answers.cancelPassword = true;
-    answers.cancelPorts = true;
+    answers.escape = GetParam();
+    answers.cancelPassword = answers.cancelPorts = !answers.escape;
     answers.password = answers.confirm = "typed";
+    answers.dsd = "7";
+    answers.pager = "8";
     EXPECT_EQ(start(), WindowedStartup::Outcome::ShowMainWindow);
     EXPECT_EQ(windowsShown, 2);
     EXPECT_EQ(settingsRows(), 1);
@@ -149,6 +162,8 @@ TEST_F(StartupTest, CancelledFirstRunWindowsStoreNothingButTheEmptyRow) {
     EXPECT_EQ(RememberedValues::GetRememberedPort(0, "1"), "1");
     EXPECT_EQ(RememberedValues::GetRememberedPort(1, "2"), "2");
 }
+
+INSTANTIATE_TEST_SUITE_P(CancelOrEsc, FirstRunCancelTest, ::testing::Bool());
 
 TEST_F(StartupTest, FirstRunNoOpensTheWindowWithoutUpgradeAndAsksAgainNextTime) {
     EXPECT_EQ(start(), WindowedStartup::Outcome::ShowMainWindow);
@@ -235,6 +250,21 @@ TEST(FirstRunWindowsTest, PortWindowOffersThreeAndFourAndBeepsAtATextThatIsNoNum
     window.cmdCancel->click();
     EXPECT_EQ(window.dsdPort(), "");
     EXPECT_EQ(window.pagerPort(), "");
+}
+
+TEST(FirstRunWindowsTest, TheCloseButtonActsAsCancel) {
+    ScriptedPrompt prompt;
+    frmAdminPassword password(prompt);
+    password.show();
+    password.txtPassword->setText("one");
+    password.txtConfirm->setText("two");
+    password.close();
+    EXPECT_EQ(password.result(), QDialog::Rejected);
+    EXPECT_EQ(password.password(), "");
+    frmSetComPorts ports(prompt);
+    ports.show();
+    ports.close();
+    EXPECT_EQ(ports.dsdPort(), "");
 }
 
 } // namespace
