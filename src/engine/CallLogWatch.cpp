@@ -5,6 +5,10 @@
 
 #include <exception>
 
+namespace {
+const QString UnknownCause = QStringLiteral("the database refuses to write");
+}
+
 CallLogWatch::CallLogWatch(const QSqlDatabase& db, const Clock& clock, DebugSink debug)
     : m_db(db), m_clock(clock), m_debug(std::move(debug)) {}
 
@@ -45,7 +49,8 @@ void CallLogWatch::failed(const QString& databaseMessage) {
     if (m_inBatch)
         m_batchFailed = true;
     const QString cause = CallLogWatch::cause(databaseMessage);
-    if (m_failing && cause == m_cause)
+    // A failure that follows from the first (a commit after a refused row) names no new cause.
+    if (m_failing && (cause == m_cause || cause == UnknownCause))
         return;
     if (!m_failing) {
         m_failingSince = m_clock.now();
@@ -76,7 +81,7 @@ QString CallLogWatch::cause(const QString& databaseMessage) {
         return QStringLiteral("the database file is read-only");
     if (text.contains(QLatin1String("full")))
         return QStringLiteral("the disk is full");
-    return QStringLiteral("the database refuses to write");
+    return UnknownCause;
 }
 
 void CallLogWatch::setLockWait(int milliseconds) {

@@ -31,8 +31,10 @@ TEST_F(CallLogWatchTest, AFailureAndTheRecoveryAreOneLineAndOneStateEachWithTheS
               "Call log: not written since 14:02:11 - another program holds the database locked");
     EXPECT_EQ(lockWait(), CallLogWatch::FailingLockWaitMs);
 
-    // Another cause while failing is news; the time it began is not.
+    // Another cause while failing is news; the time it began is not, nor a failure without a
+    // cause of its own.
     watch.failed("database or disk is full");
+    watch.failed("cannot commit - no transaction is active");
     EXPECT_EQ(watch.stateText(), "Call log: not written since 14:02:11 - the disk is full");
 
     watch.written();
