@@ -111,7 +111,6 @@ void frmSettings::loadSettings() {
     for (QWidget* page : {ui->picSelection_1, ui->picSelection_3})
         page->setEnabled(settingsRow() != nullptr);
     ui->chkPagerHandshakeSupport->setEnabled(settingsRow() != nullptr);
-    ui->cmdChangePassword->setEnabled(settingsRow() != nullptr);
 }
 
 void frmSettings::showSettings(clsSettingsItem& settings) {
@@ -255,7 +254,8 @@ bool frmSettings::apply() {
     RememberedValues::SaveRememberedPort(DsdPortKind, ui->txtPort->port());
     RememberedValues::SaveRememberedPort(PagerPortKind, ui->txtPagerCommPort->port());
     try {
-        m_settings.Save();
+        if (settingsRow())
+            m_settings.Save();
     } catch (const std::exception& e) {
         showError(QStringLiteral("The settings could not be saved."), e);
         return false;

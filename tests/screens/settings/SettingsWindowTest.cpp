@@ -256,4 +256,15 @@ TEST_F(SettingsWindowTest, AFailedFactoryResetSaysSoAndTheProgramGoesOn) {
     EXPECT_EQ(programEnds, 0);
 }
 
+TEST_F(SettingsWindowTest, WithoutASettingsRowOnlyThePortsCanBeApplied) {
+    database.execute("DELETE FROM Settings");
+    open();
+    EXPECT_FALSE(field<QWidget>("picSelection_1")->isEnabled());
+    EXPECT_FALSE(field<QWidget>("picSelection_3")->isEnabled());
+    field<SerialPortChoice>("txtPort")->setEditText("4");
+    EXPECT_TRUE(window->apply());
+    EXPECT_EQ(RememberedValues::GetRememberedPort(0, "1"), "4");
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
 } // namespace
