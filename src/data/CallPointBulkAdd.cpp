@@ -10,24 +10,22 @@ bool CallPointBulkAdd::fitsNumbering(const Request& request) {
     return request.firstNumber >= CallPointNumbering::Lowest && last <= CallPointNumbering::Highest;
 }
 
-CallPointBulkAdd::Outcome CallPointBulkAdd::run(clsCallpoints& callPoints, const Request& request) {
-    Outcome outcome;
+void CallPointBulkAdd::run(clsCallpoints& callPoints, const Request& request) {
     if (request.count <= 0 || !fitsNumbering(request))
-        return outcome;
+        return;
+    bool renamed = false;
     for (int i = 0; i < request.count; ++i) {
         const int number = request.firstNumber + i;
         const QString name = request.baseName + " " + QString::number(request.firstRoom + i);
         const int index = callPoints.IndexOfCallPointNumber(CallPointNumbering::fourDigits(number));
         if (index < 0) {
             callPoints.Add(QString::number(number), name, false, -1);
-            ++outcome.added;
         } else if (request.overwrite) {
             callPoints.Items(index).setDisplayName(name);
-            ++outcome.renamed;
+            renamed = true;
         }
     }
     // A rename answered with Yes must not wait for a Save that may never come.
-    if (outcome.renamed > 0)
+    if (renamed)
         callPoints.Save();
-    return outcome;
 }

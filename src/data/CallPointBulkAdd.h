@@ -15,10 +15,6 @@ public:
         qint16 firstRoom = 0;
         bool overwrite = false;
     };
-    struct Outcome {
-        int added = 0;
-        int renamed = 0;
-    };
 
     // Whether every number of the run is one the call system can send; a count of 0 or less
     // asks for no numbers at all and so always fits.
@@ -27,5 +23,5 @@ public:
     // Adds the missing call points and, when asked to overwrite, renames the existing ones; the
     // renames are saved with the collection. A run that does not fit the numbering creates
     // nothing.
-    static Outcome run(clsCallpoints& callPoints, const Request& request);
+    static void run(clsCallpoints& callPoints, const Request& request);
 };
