@@ -1,6 +1,7 @@
 #include "PagingEngine.h"
 
 #include "AlertSound.h"
+#include "CallTransactionLog.h"
 #include "Clock.h"
 #include "EngineReporter.h"
 #include "RememberedValues.h"
@@ -59,6 +60,19 @@ PagingEngine::~PagingEngine() {
 }
 
 void PagingEngine::start() {
+    loadSharedObjects();
+    m_dsdWatch.started(TestAndOpenIncomingPort());
+    m_pagerWatch.started(TestAndOpenOutgoingPort());
+    m_scanTimer.start();
+    m_queueTimer.start();
+}
+
+void PagingEngine::stop() {
+    m_scanTimer.stop();
+    m_queueTimer.stop();
+}
+
+void PagingEngine::loadSharedObjects() {
     m_pagerGroups.Init(m_db);
     m_pagers.Init(m_db);
     m_residents.Init(m_db);
@@ -75,15 +89,47 @@ void PagingEngine::start() {
     });
     loadCallPoints();
     loadResidents();
-    m_dsdWatch.started(TestAndOpenIncomingPort());
-    m_pagerWatch.started(TestAndOpenOutgoingPort());
-    m_scanTimer.start();
-    m_queueTimer.start();
 }
 
-void PagingEngine::stop() {
-    m_scanTimer.stop();
-    m_queueTimer.stop();
+QStringList PagingEngine::suspendForRestore() {
+    stop();
+    CallTransactionLog log;
+    log.Init(m_db);
+    const QDateTime now = m_devices.clock.now();
+    QStringList open;
+    for (int position = 1; position <= m_queue.Count(); ++position) {
+        const clsPagerQueueItem& item = m_queue.Item(position);
+        if (item.DatePageClosed().isValid())
+            continue;
+        withdrawPages(item.CallId());
+        try {
+            log.logClosingTransaction(QString::number(item.TransactionID()), now);
+        } catch (const std::exception& e) {
+            debugLine(QStringLiteral("End of call %1 not logged: %2")
+                          .arg(item.TransactionID())
+                          .arg(QString::fromUtf8(e.what())));
+        }
+        debugLine(QStringLiteral("Call %1 closed by the restore").arg(item.CallPointNumber()));
+        // A page typed by staff has gone out; only calls from call points go on.
+        if (!item.IsCustomPage())
+            open << QStringLiteral("%1").arg(item.CallPointNumber(), 4, 10, QLatin1Char('0'));
+    }
+    m_queue.Clear();
+    m_tiles = PageTileList();
+    emit tilesChanged();
+    return open;
+}
+
+void PagingEngine::resumeAfterRestore(const QStringList& openCalls) {
+    loadSharedObjects();
+    for (const QString& number : openCalls) {
+        bool ignored = false;
+        if (m_queue.Add(number, 1, QString(), -1, QStringLiteral("NN"), ignored))
+            debugLine(QStringLiteral("Call %1 raised again on the restored database").arg(number));
+    }
+    m_scanTimer.start();
+    m_queueTimer.start();
+    emit tilesChanged();
 }
 
 // A collection that cannot be loaded at start or on a reload leaves the engine running on what

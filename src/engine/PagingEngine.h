@@ -67,6 +67,14 @@ public:
     // A call closed by hand (a tile's Delete key, the queue view): its cancellation is paged.
     bool removeCall(const QString& callPointNumber, qint32 tileIndex);
 
+    // A restore of the database. suspendForRestore stops the timers, closes every open call in
+    // the log of the database that goes (its waiting pages withdrawn) and empties the queue and
+    // the tiles; it returns the call-point numbers of the calls that were open.
+    // resumeAfterRestore reloads every shared object from the database now in place, raises those
+    // calls again on it and starts the timers. The ports stay open throughout.
+    QStringList suspendForRestore();
+    void resumeAfterRestore(const QStringList& openCalls);
+
     // Reloads after the screens have saved: the call points and residents (each also renews the
     // names the tick pages with), the settings, the macros.
     void loadCallPoints();
@@ -104,6 +112,8 @@ private:
     void triggerCallPointMacros(qint32 callPointNumber, qint16 activateOn) override;
 
     void debugLine(const QString& text) const;
+    // The shared objects, created and loaded in the main window's order.
+    void loadSharedObjects();
     void watchLine(SerialLine& line, LineWatch& watch);
     void rebuildDirectory();
     template <class Load> void loadLogged(const char* what, Load load);

@@ -54,6 +54,12 @@ void clsPagerQueue::Init(const QSqlDatabase& db, PagerQueueHost& host, DebugSink
     m_ignoreUnnamedCallPoints = item.IgnoreUnnamedCallPoints();
 }
 
+void clsPagerQueue::Clear() {
+    m_items.clear();
+    m_numbers.clear();
+    m_incompleteCode.clear();
+}
+
 int clsPagerQueue::exists(const QString& callPointNumber) const {
     const std::optional<qint32> number = toNumber(callPointNumber);
     return number ? exists(*number) : -1;

@@ -24,6 +24,9 @@ public:
     void Init(const QSqlDatabase& db, PagerQueueHost& host, DebugSink debug);
 
     int Count() const { return static_cast<int>(m_items.size()); }
+    // Drops every item without closing it or paging anything; the call IDs go on counting, so a
+    // page still waiting is never taken for a later call's.
+    void Clear();
     // 1-based.
     clsPagerQueueItem& Item(int position) { return *m_items.at(position - 1); }
     const clsPagerQueueItem& Item(int position) const { return *m_items.at(position - 1); }

@@ -4,6 +4,7 @@
 #include "ApplicationTitle.h"
 #include "Clock.h"
 #include "Database.h"
+#include "DatabaseRestore.h"
 #include "DebugLog.h"
 #include "PagingEngine.h"
 #include "RememberedValues.h"
@@ -91,7 +92,7 @@ MDIMain::~MDIMain() {
 void MDIMain::buildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     mnuBackup = file->addAction("Backup...", this, &MDIMain::backup);
-    mnuRestore = file->addAction("Restore...");
+    mnuRestore = file->addAction("Restore...", this, &MDIMain::restore);
     mnuRestore->setVisible(false);
     // Without a tray there is no tray menu: the exit command must still be reachable.
     if (!m_services.trayAvailable) {
@@ -564,6 +565,22 @@ void MDIMain::showSendCustomPage() {
     SetWindowOnTop(m_sendCustomPage, true);
     m_sendCustomPage->raise();
     m_sendCustomPage->activateWindow();
+}
+
+void MDIMain::restore() {
+    if (!AdministratorMode::isOn())
+        return;
+    DatabaseRestore command(m_services.prompt, m_services.engine, m_services.db,
+                            m_services.clock);
+    if (!command.run(m_services.applicationFolder))
+        return;
+    // The windows of the lists hold rows of the database that went, and would save them over the
+    // restored ones: they are made anew when next shown.
+    const QList<QWidget*> lists = {m_residents, m_callPoints, m_pagers, m_sendCustomPage,
+                                   m_datesBetween};
+    qDeleteAll(lists);
+    addMacroButtons();
+    refreshTiles();
 }
 
 void MDIMain::backup() {

@@ -62,6 +62,9 @@ public:
     // The tray menu's exit: every window goes and the program ends.
     void exitProgram();
     void backup();
+    // File, Restore... (administrator mode): a backup takes the database's place while the engine
+    // pauses for a moment.
+    void restore();
     // The caption says this is the demo, not the home's own system.
     void markAsDemo();
     void showActivePagesTestButtons();
