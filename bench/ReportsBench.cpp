@@ -64,6 +64,7 @@ ActivityPeriod days(int count) {
 void OverviewQuery(benchmark::State& state) {
     const rptActivityOverview layout(days(static_cast<int>(state.range(0))));
     int rows = 0;
+    year();
     for (auto _ : state)
         rows = ReportData::fetch(year().db(), layout.query())->rowCount();
     state.counters["calls"] = rows;
@@ -73,6 +74,7 @@ BENCHMARK(OverviewQuery)->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond);
 void FirstPreviewPage(benchmark::State& state) {
     const rptActivityOverview layout(days(static_cast<int>(state.range(0))));
     size_t pages = 0;
+    year();
     for (auto _ : state) {
         const ReportDocument report =
             ReportEngine::run(layout, *ReportData::fetch(year().db(), layout.query()),
@@ -83,5 +85,15 @@ void FirstPreviewPage(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(pages);
 }
 BENCHMARK(FirstPreviewPage)->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond);
+
+// The layout alone, on rows already read.
+void Layout(benchmark::State& state) {
+    const rptActivityOverview layout(days(static_cast<int>(state.range(0))));
+    const ReportData rows = *ReportData::fetch(year().db(), layout.query());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            ReportEngine::run(layout, rows, QDateTime(QDate(2025, 8, 1), QTime(9, 0))));
+}
+BENCHMARK(Layout)->Arg(31)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,8 +12,42 @@ const QLocale& english() {
     return locale;
 }
 
-QString clockTime(const QDateTime& time) {
-    return english().toString(time, "hh:mm:ss AP");
+// A stored "yyyy-MM-dd HH:mm:ss", read by hand: a month's report reads tens of thousands of
+// them, and QDateTime's parser and local-time rules cost far more than the call lines
+// themselves. Other forms go through the general reader.
+struct Moment {
+    QDate date;
+    QTime time;
+};
+
+Moment moment(const QVariant& stored) {
+    const QString text = stored.toString();
+    if (text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' &&
+        text[13] == ':' && text[16] == ':') {
+        const QStringView view(text);
+        const QDate date(view.mid(0, 4).toInt(), view.mid(5, 2).toInt(), view.mid(8, 2).toInt());
+        const QTime time(view.mid(11, 2).toInt(), view.mid(14, 2).toInt(), view.mid(17, 2).toInt());
+        if (date.isValid() && time.isValid())
+            return {date, time};
+    }
+    const QDateTime general = DbValue::toDateTime(stored);
+    return {general.date(), general.time()};
+}
+
+// "hh:mm:ss AP": a 12-hour clock.
+QString clockTime(const QTime& time) {
+    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    return QString::asprintf("%02d:%02d:%02d %s", hour, time.minute(), time.second(),
+                             time.hour() < 12 ? "AM" : "PM");
+}
+
+// "ddd dd/MMM/yyyy".
+QString shortDate(const QDate& date) {
+    static const char* const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return QString::asprintf("%s %02d/%s/%04d", days[date.dayOfWeek() - 1], date.day(),
+                             months[date.month() - 1], date.year());
 }
 
 } // namespace
@@ -38,13 +72,15 @@ QString callPoint(const ReportRecord& call) {
 }
 
 QString callTimes(const ReportRecord& call) {
-    const QDateTime start = DbValue::toDateTime(call.value("CallStart"));
-    QDateTime end = DbValue::toDateTime(call.value("CallEnd"));
-    if (!end.isValid())
+    const Moment start = moment(call.value("CallStart"));
+    if (!start.date.isValid())
+        return {};
+    Moment end = moment(call.value("CallEnd"));
+    if (!end.date.isValid())
         end = start;
-    if (start.date() == end.date())
-        return clockTime(start) + " - " + clockTime(end);
-    return clockTime(start) + " - " + english().toString(end, "ddd dd/MMM/yyyy ") + clockTime(end);
+    if (start.date == end.date)
+        return clockTime(start.time) + " - " + clockTime(end.time);
+    return clockTime(start.time) + " - " + shortDate(end.date) + " " + clockTime(end.time);
 }
 
 } // namespace ReportFormat
