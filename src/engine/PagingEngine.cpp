@@ -27,10 +27,11 @@ QString rememberedPagerPort() {
 
 PagingEngine::PagingEngine(const QSqlDatabase& db, Devices devices, QObject* parent)
     : QObject(parent), m_db(db), m_devices(std::move(devices)),
+      m_logWatch(m_db, m_devices.clock, m_devices.debug),
       m_pagerUnit(m_devices.clock, m_devices.pagerLine, m_devices.reporter, m_devices.debug),
       m_macroTrigger(m_macros, m_pagerUnit, m_devices.dsdLine, m_devices.pause, m_devices.debug),
       m_tick({m_db, m_devices.clock, m_queue, m_pagerGroups, m_pagers, m_directory, m_settings,
-              m_tiles, m_pagerUnit, m_devices.debug}),
+              m_tiles, m_pagerUnit, m_devices.debug, &m_logWatch}),
       m_dsdWatch(QStringLiteral("DSD line"), m_devices.dsdLine, m_devices.clock, rememberedDsdPort),
       m_pagerWatch(QStringLiteral("Pager line"), m_devices.pagerLine, m_devices.clock,
                    rememberedPagerPort) {
@@ -41,6 +42,7 @@ PagingEngine::PagingEngine(const QSqlDatabase& db, Devices devices, QObject* par
     watchLine(m_devices.dsdLine, m_dsdWatch);
     watchLine(m_devices.pagerLine, m_pagerWatch);
     m_macroTrigger.setPageSentSign([this](bool visible) { emit pageSentSign(visible); });
+    m_logWatch.setOnChange([this](const QString& state) { emit callLogStateChanged(state); });
 }
 
 // A line that dies while open closes itself and is tried again every few seconds; every change
@@ -76,7 +78,7 @@ void PagingEngine::loadSharedObjects() {
     m_pagerGroups.Init(m_db);
     m_pagers.Init(m_db);
     m_residents.Init(m_db);
-    m_queue.Init(m_db, *this, m_devices.debug);
+    m_queue.Init(m_db, *this, m_devices.debug, &m_logWatch);
     m_callPoints.Init(m_db);
     m_settings.Init(m_db);
     reloadSettings();

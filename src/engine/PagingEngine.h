@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallLogWatch.h"
 #include "CallPointDirectory.h"
 #include "DebugSink.h"
 #include "LineWatch.h"
@@ -62,6 +63,8 @@ public:
     // "DSD line: open", "Pager line: not connected since 14:02:11".
     QString dsdLineState() const { return m_dsdWatch.stateText(); }
     QString pagerLineState() const { return m_pagerWatch.stateText(); }
+    // "Call log: written", "Call log: not written since 14:02:11 - the disk is full".
+    QString callLogState() const { return m_logWatch.stateText(); }
     void TriggerPagerMacro(qint32 id);
 
     // A call closed by hand (a tile's Delete key, the queue view): its cancellation is paged.
@@ -97,6 +100,8 @@ signals:
     void tilesChanged();
     // A serial line opened or went down; the text is its new state.
     void lineStateChanged(const QString& state);
+    // The call log could no longer be written, or is written again; the text is its new state.
+    void callLogStateChanged(const QString& state);
     // The "Page Sent" sign shows while a pager-unit macro waits its second.
     void pageSentSign(bool visible);
 
@@ -120,6 +125,7 @@ private:
 
     QSqlDatabase m_db;
     Devices m_devices;
+    CallLogWatch m_logWatch;
     PagerUnitLink m_pagerUnit;
     clsPagerGroups m_pagerGroups;
     clsPagers m_pagers;

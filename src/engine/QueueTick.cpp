@@ -38,6 +38,8 @@ void QueueTick::run() {
     std::optional<SqlTransaction> batch;
     try {
         batch.emplace(m_parts.db);
+        if (m_parts.logWatch)
+            m_parts.logWatch->beginBatch();
     } catch (const std::exception& e) {
         debugLine(QStringLiteral("The log rows of this tick are written one by one: %1")
                       .arg(errorText(e)));
@@ -49,9 +51,13 @@ void QueueTick::run() {
     if (batch) {
         try {
             batch->commit();
+            if (m_parts.logWatch)
+                m_parts.logWatch->endBatch(true);
         } catch (const std::exception& e) {
             debugLine(QStringLiteral("The log rows of this tick could not be written: %1")
                           .arg(errorText(e)));
+            if (m_parts.logWatch)
+                m_parts.logWatch->endBatch(false, errorText(e));
         }
     }
     m_parts.pagerUnit.SendNextQueuedPage(settings.UsePagerHandshake(),

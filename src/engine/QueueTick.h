@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class CallLogWatch;
 class Clock;
 class PageTile;
 class PageTileList;
@@ -36,6 +37,7 @@ public:
         PageTileList& tiles;
         PagerUnitLink& pagerUnit;
         DebugSink debug;
+        CallLogWatch* logWatch = nullptr;
     };
 
     explicit QueueTick(Parts parts) : m_parts(std::move(parts)) {}

@@ -32,8 +32,10 @@ std::optional<qint32> toNumber(const QString& text) {
 
 } // namespace
 
-void clsPagerQueue::Init(const QSqlDatabase& db, PagerQueueHost& host, DebugSink debug) {
+void clsPagerQueue::Init(const QSqlDatabase& db, PagerQueueHost& host, DebugSink debug,
+                         CallLogWatch* logWatch) {
     m_db = db;
+    m_logWatch = logWatch;
     m_host = &host;
     m_debug = std::move(debug);
     m_log.Init(db);
@@ -66,8 +68,14 @@ int clsPagerQueue::exists(const QString& callPointNumber) const {
 }
 
 int clsPagerQueue::exists(qint32 callPointNumber) const {
-    const auto found = std::find(m_numbers.cbegin(), m_numbers.cend(), callPointNumber);
-    return found == m_numbers.cend() ? -1 : static_cast<int>(found - m_numbers.cbegin()) + 1;
+    // A call that has closed, its tile still red for a few seconds, does not take in a new call
+    // from the same call point: the new call would be lost.
+    const QDateTime now = m_host->now();
+    for (size_t i = 0; i < m_numbers.size(); ++i) {
+        if (m_numbers[i] == callPointNumber && !m_items[i]->Closed(now))
+            return static_cast<int>(i) + 1;
+    }
+    return -1;
 }
 
 bool clsPagerQueue::Add(const QString& callPointNumber, qint16 priority,
@@ -136,7 +144,8 @@ bool clsPagerQueue::Remove(const QString& callPointNumber, qint32 /*tileIndex*/)
     bool result = false;
     for (int position = 1; position <= Count(); ++position) {
         clsPagerQueueItem& item = Item(position);
-        if (item.CallPointNumber() != *number)
+        // A call already closed keeps the end it was logged with.
+        if (item.CallPointNumber() != *number || item.Closed(m_host->now()))
             continue;
         close(item, m_host->now(), true);
         result = true;
@@ -254,10 +263,15 @@ void clsPagerQueue::debugLine(const QString& text) const {
 qint32 clsPagerQueue::logOpeningTransaction(const QString& callPointCode,
                                             const QString& callPointName, const QString& callCode) {
     try {
-        return m_log.logOpeningTransaction(callPointCode, callPointName, callCode, m_host->now());
+        const qint32 transactionID =
+            m_log.logOpeningTransaction(callPointCode, callPointName, callCode, m_host->now());
+        if (m_logWatch)
+            m_logWatch->written();
+        return transactionID;
     } catch (const std::exception& e) {
         debugLine(QStringLiteral("Call %1 not logged: %2")
                       .arg(callPointCode, QString::fromUtf8(e.what())));
+        logFailed(e);
         return 0;
     }
 }
@@ -267,12 +281,16 @@ qint32 clsPagerQueue::logTransactionPager(qint32 transactionID, qint32 pagerNumb
                                           const QDateTime& dateTimePageSent,
                                           const QString& pagerUser) {
     try {
-        return m_log.logTransactionPager(transactionID, pagerNumber, pagerGroup, dateTimePageSent,
-                                         pagerUser);
+        const qint32 id = m_log.logTransactionPager(transactionID, pagerNumber, pagerGroup,
+                                                    dateTimePageSent, pagerUser);
+        if (m_logWatch)
+            m_logWatch->written();
+        return id;
     } catch (const std::exception& e) {
         debugLine(QStringLiteral("Page to pager %1 not logged: %2")
                       .arg(pagerNumber)
                       .arg(QString::fromUtf8(e.what())));
+        logFailed(e);
         return 0;
     }
 }
@@ -280,8 +298,16 @@ qint32 clsPagerQueue::logTransactionPager(qint32 transactionID, qint32 pagerNumb
 void clsPagerQueue::logClosingTransaction(const QString& transactionID) {
     try {
         m_log.logClosingTransaction(transactionID, m_host->now());
+        if (m_logWatch)
+            m_logWatch->written();
     } catch (const std::exception& e) {
         debugLine(QStringLiteral("End of call %1 not logged: %2")
                       .arg(transactionID, QString::fromUtf8(e.what())));
+        logFailed(e);
     }
+}
+
+void clsPagerQueue::logFailed(const std::exception& e) {
+    if (m_logWatch)
+        m_logWatch->failed(QString::fromUtf8(e.what()));
 }

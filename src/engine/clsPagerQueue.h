@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallLogWatch.h"
 #include "CallTransactionLog.h"
 #include "DebugSink.h"
 #include "clsPagerQueueItem.h"
@@ -21,7 +22,9 @@ class clsPagerQueue {
 public:
     // Reads the queue's own settings (cancellation text, call sound, refusal of unnamed call
     // points) once for the whole run.
-    void Init(const QSqlDatabase& db, PagerQueueHost& host, DebugSink debug);
+    // logWatch, when given, hears of every write to the call log, done or failed.
+    void Init(const QSqlDatabase& db, PagerQueueHost& host, DebugSink debug,
+              CallLogWatch* logWatch = nullptr);
 
     int Count() const { return static_cast<int>(m_items.size()); }
     // Drops every item without closing it or paging anything; the call IDs go on counting, so a
@@ -31,7 +34,7 @@ public:
     clsPagerQueueItem& Item(int position) { return *m_items.at(position - 1); }
     const clsPagerQueueItem& Item(int position) const { return *m_items.at(position - 1); }
 
-    // The position of the first item with that call-point number, compared as numbers; -1.
+    // The position of the first open item with that call-point number, compared as numbers; -1.
     int exists(const QString& callPointNumber) const;
     int exists(qint32 callPointNumber) const;
 
@@ -59,6 +62,7 @@ private:
                                  const QString& callCode);
     void logClosingTransaction(const QString& transactionID);
     void debugLine(const QString& text) const;
+    void logFailed(const std::exception& e);
     // withdraw: the call is over (cancelled or given up by the watchdog), so its pages still
     // waiting are taken out of the page FIFO. A custom page that merely expired keeps them.
     void close(clsPagerQueueItem& item, const QDateTime& now, bool withdraw);
@@ -66,6 +70,7 @@ private:
     QSqlDatabase m_db;
     PagerQueueHost* m_host = nullptr;
     DebugSink m_debug;
+    CallLogWatch* m_logWatch = nullptr;
     CallTransactionLog m_log;
     QString m_messagePagerCancelled;
     qint16 m_playNormalSound = 0;

@@ -11,22 +11,13 @@ protected:
     qint32 room12 = 0;
 };
 
-TEST_F(PagerQueueTest, APressOfAQueuedCallOnlyCountsItEvenWhenClosed) {
+// A press of a closed call is a new call (CallAfterCancelTest).
+TEST_F(PagerQueueTest, APressOfAnOpenCallOnlyCountsIt) {
     startEngine();
     receive("NN0130\rNN0130\r");
     EXPECT_EQ(engine->queue().Count(), 1);
     EXPECT_EQ(engine->queue().Item(1).NumberOfTimesCallPointWasCalled(), 2);
-    receive("NC0130\r");
-    clock.advance(3);
-    receive("NN0130\r");
-    EXPECT_EQ(engine->queue().Count(), 1);
-    EXPECT_EQ(engine->queue().Item(1).NumberOfTimesCallPointWasCalled(), 3);
     EXPECT_EQ(rowCount("CallTransactions"), 1);
-    runTicks(3);
-    EXPECT_EQ(engine->queue().Count(), 0);
-    receive("NN0130\r");
-    EXPECT_EQ(engine->queue().Count(), 1);
-    EXPECT_EQ(rowCount("CallTransactions"), 2);
 }
 
 TEST_F(PagerQueueTest, TheLogRowsCarryTheCallAndItsTimes) {
