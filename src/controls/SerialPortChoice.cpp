@@ -46,7 +46,10 @@ void SerialPortChoice::setDevices(const QList<Device>& devices) {
 }
 
 QString SerialPortChoice::port() const {
-    const QString text = currentText().trimmed();
+    // A listed device stands for its path, not for its caption.
+    const int index = currentIndex();
+    const QString text = index >= 0 && currentText() == itemText(index) ? itemData(index).toString()
+                                                                        : currentText().trimmed();
     // "03" is port 3.
     if (PortNumber.match(text).hasMatch())
         return QString::number(text.toLongLong());

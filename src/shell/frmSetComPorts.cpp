@@ -1,55 +1,51 @@
 #include "frmSetComPorts.h"
 
+#include "SerialPortChoice.h"
 #include "UserPrompt.h"
-
-#include <QComboBox>
 
 namespace {
 
-constexpr int HighestPort = 64;
+const QString DsdCaption = QStringLiteral("COM Port for DSD communications");
+const QString PagerCaption = QStringLiteral("COM Port for Pager communications");
 
 } // namespace
 
 bool isPortNumber(const QString& text) {
-    bool ok = false;
-    text.trimmed().toInt(&ok);
-    return ok;
+    return SerialPortChoice::refusal(QString(), text).isEmpty();
 }
 
 frmSetComPorts::frmSetComPorts(UserPrompt& prompt, QWidget* parent)
     : OkCancelDialog("Set COM Ports", prompt, parent) {
-    cboDSD = new QComboBox;
-    cboPager = new QComboBox;
-    for (int port = 1; port <= HighestPort; ++port) {
-        cboDSD->addItem(QString::number(port));
-        cboPager->addItem(QString::number(port));
-    }
-    // The DSD may sit on a port outside the list; the pager list takes only its entries.
-    cboDSD->setMinimumWidth(90);
-    cboPager->setMinimumWidth(90);
-    cboDSD->setEditable(true);
-    cboDSD->setInsertPolicy(QComboBox::NoInsert);
-    cboDSD->setCurrentIndex(cboDSD->findText("3"));
-    cboPager->setCurrentIndex(cboDSD->currentIndex() + 1);
+    // Both lists offer this machine's serial devices and the port numbers. The DSD may sit on a
+    // port outside the list; the pager list takes only its entries.
+    cboDSD = new SerialPortChoice;
+    cboPager = new SerialPortChoice;
+    cboPager->setEditable(false);
+    cboDSD->setPort("3");
+    cboPager->setPort("4");
 
-    addField("Select the COM Port for DSD communications", cboDSD);
-    addField("Select the COM Port for Pager communications", cboPager);
+    addField("Select the " + DsdCaption, cboDSD);
+    addField("Select the " + PagerCaption, cboPager);
 }
 
 QString frmSetComPorts::dsdPort() const {
-    return cboDSD->currentText();
+    return cboDSD->port();
 }
 
 QString frmSetComPorts::pagerPort() const {
-    return cboPager->currentText();
+    return cboPager->port();
 }
 
 void frmSetComPorts::okClicked() {
-    if (isPortNumber(dsdPort()) && isPortNumber(pagerPort())) {
+    QString refusal = SerialPortChoice::refusal(DsdCaption, dsdPort());
+    if (refusal.isEmpty())
+        refusal = SerialPortChoice::refusal(PagerCaption, pagerPort());
+    if (refusal.isEmpty()) {
         accept();
         return;
     }
     m_prompt.beep();
+    m_prompt.message(windowTitle(), refusal, UserPrompt::Icon::Exclamation);
 }
 
 void frmSetComPorts::cancelClicked() {

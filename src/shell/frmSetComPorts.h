@@ -1,8 +1,7 @@
 #pragma once
 
 #include "OkCancelDialog.h"
-
-class QComboBox;
+#include "SerialPortChoice.h"
 
 // The first-run window that chooses the serial ports of the DSD and of the pager unit.
 class frmSetComPorts : public OkCancelDialog {
@@ -14,13 +13,13 @@ public:
     QString dsdPort() const;
     QString pagerPort() const;
 
-    QComboBox* cboDSD = nullptr;
-    QComboBox* cboPager = nullptr;
+    SerialPortChoice* cboDSD = nullptr;
+    SerialPortChoice* cboPager = nullptr;
 
 private:
     void okClicked() override;
     void cancelClicked() override;
 };
 
-// True for a text that is a whole number (the port choices).
+// True for a text that names a port: a number from 1 to 64 or an existing device path.
 bool isPortNumber(const QString& text);
