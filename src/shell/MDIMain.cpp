@@ -1,6 +1,7 @@
 #include "MDIMain.h"
 
 #include "AdministratorMode.h"
+#include "AdministratorPassword.h"
 #include "ApplicationTitle.h"
 #include "Clock.h"
 #include "Database.h"
@@ -81,6 +82,7 @@ MDIMain::MDIMain(Services services, QWidget* parent)
     buildStatusBar();
     connect(&m_services.engine, &PagingEngine::tilesChanged, this, &MDIMain::refreshTiles);
     connect(&m_services.engine, &PagingEngine::lineStateChanged, this, &MDIMain::showLineStates);
+    connect(&m_services.engine, &PagingEngine::callLogStateChanged, this, &MDIMain::showLineStates);
     connect(&m_services.engine, &PagingEngine::pageSentSign, this, &MDIMain::showPageSentSign);
 }
 
@@ -211,9 +213,12 @@ void MDIMain::buildStatusBar() {
     lblDsdLine->setObjectName("lblDsdLine");
     lblPagerLine = new QLabel;
     lblPagerLine->setObjectName("lblPagerLine");
+    lblCallLog = new QLabel;
+    lblCallLog->setObjectName("lblCallLog");
     statusBar()->addWidget(lblMessage, 1);
     statusBar()->addPermanentWidget(lblDsdLine);
     statusBar()->addPermanentWidget(lblPagerLine);
+    statusBar()->addPermanentWidget(lblCallLog);
     statusBar()->addPermanentWidget(lblDate);
     statusBar()->addPermanentWidget(lblTime);
     m_clockTimer.setInterval(1000);
@@ -425,13 +430,28 @@ void MDIMain::toggleAdministratorMode() {
             // A row without a readable password accepts no answer.
             stored.clear();
         }
-        if (answer.toLower() != stored.toLower()) {
+        if (!AdministratorPassword::matches(stored, answer)) {
             m_services.prompt.message(ApplicationTitle, "Incorrect password",
                                       UserPrompt::Icon::Exclamation);
             return;
         }
+        if (!AdministratorPassword::isHashed(stored))
+            hideStoredPassword(stored);
     }
     setAdministratorModeOn();
+}
+
+// A password stored in clear by an older version is replaced by its hash once it has been typed
+// correctly. When that cannot be saved, the file keeps the clear one, which still works.
+void MDIMain::hideStoredPassword(const QString& stored) {
+    clsSettings& settings = m_services.engine.settings();
+    try {
+        settings.Items(0).setAdministratorPassword(AdministratorPassword::hashed(stored));
+        settings.Save();
+    } catch (const std::exception& e) {
+        WriteDebugLine(QStringLiteral("The administrator password stays unhashed: %1")
+                           .arg(QString::fromUtf8(e.what())));
+    }
 }
 
 void MDIMain::setAdministratorModeOn() {
@@ -705,11 +725,14 @@ void MDIMain::tileKeyDown(int index, int key) {
 
 void MDIMain::showLineStates() {
     const std::pair<QLabel*, QString> lines[] = {{lblDsdLine, m_services.engine.dsdLineState()},
-                                                 {lblPagerLine, m_services.engine.pagerLineState()}};
+                                                 {lblPagerLine, m_services.engine.pagerLineState()},
+                                                 {lblCallLog, m_services.engine.callLogState()}};
     for (const auto& [label, state] : lines) {
         label->setText(state);
-        // A line that is down must catch the eye of whoever is at the desk.
-        label->setStyleSheet(state.endsWith(QLatin1String(": open"))
+        // A line that is down, or a call log that is not written, must catch the eye of whoever
+        // is at the desk.
+        label->setStyleSheet(state.endsWith(QLatin1String(": open")) ||
+                                     state.endsWith(QLatin1String(": written"))
                                  ? QString()
                                  : QStringLiteral("QLabel { color: white; background: #c0392b; "
                                                   "padding: 1px 6px; font-weight: bold; }"));

@@ -124,6 +124,7 @@ public:
     QLabel* lblMessage = nullptr;
     QLabel* lblDsdLine = nullptr;
     QLabel* lblPagerLine = nullptr;
+    QLabel* lblCallLog = nullptr;
     // Made on first use.
     QLabel* lblPageSent = nullptr;
 
@@ -147,6 +148,7 @@ private:
     // Every visible window but this one is hidden, before a window that is shown alone.
     void hideOtherWindows();
     void setAdministratorModeOn();
+    void hideStoredPassword(const QString& stored);
     void showDebugWindow();
     void selectTile(int index);
     void clearSelection();

@@ -1,5 +1,6 @@
 #include "WindowedStartup.h"
 
+#include "AdministratorPassword.h"
 #include "ApplicationTitle.h"
 #include "Database.h"
 #include "RememberedValues.h"
@@ -131,7 +132,7 @@ void WindowedStartup::runFirstRunSetUp() {
     frmAdminPassword passwordWindow(m_prompt);
     m_runModal(passwordWindow);
     if (!passwordWindow.password().isEmpty()) {
-        row.setAdministratorPassword(passwordWindow.password());
+        row.setAdministratorPassword(AdministratorPassword::hashed(passwordWindow.password()));
         settings.Save();
     }
 

@@ -1,3 +1,4 @@
+#include "AdministratorPassword.h"
 #include "Database.h"
 #include "RememberedValues.h"
 #include "ScriptedPrompt.h"
@@ -131,7 +132,8 @@ TEST_F(StartupTest, FirstRunYesStoresPasswordTemplatesWatchdogAndPorts) {
     EXPECT_TRUE(prompt.questions[0].contains("This application has not been configured for use. "
                                              "\r\nDuring the configuration process"));
     EXPECT_EQ(settingsRows(), 1);
-    EXPECT_EQ(database.scalar("SELECT AdminPassword FROM Settings").toString(), "Night Owl");
+    EXPECT_TRUE(AdministratorPassword::matches(
+        database.scalar("SELECT AdminPassword FROM Settings").toString(), "night owl"));
     EXPECT_EQ(database.scalar("SELECT MessagePager FROM Settings").toString(),
               "Paging %PU: Go to %CN Patient %RF %RS");
     EXPECT_EQ(database.scalar("SELECT MessageWorkstation FROM Settings").toString(),
