@@ -62,4 +62,24 @@ TEST_F(DemoHomeTest, TheNightGroupsScheduleRunsOverMidnightAndTheManagerIsPagedL
     EXPECT_GT(interval(Manager), interval(Night));
 }
 
+TEST_F(DemoHomeTest, AWeekOfClosedCallsWithTheirPagesLiesBeforeNow) {
+    const QString weekAgo = DbValue::fromDateTime(Now.addDays(-7).date().startOfDay()).toString();
+    const QString now = DbValue::fromDateTime(Now).toString();
+    EXPECT_EQ(count("SELECT count(DISTINCT substr(CallStart, 1, 10)) FROM CallTransactions"), 7);
+    EXPECT_EQ(database
+                  .scalar("SELECT count(*) FROM CallTransactions WHERE CallStart < ? OR "
+                          "CallEnd > ? OR CallEnd < CallStart OR CallEnd IS NULL",
+                          {weekAgo, now})
+                  .toInt(),
+              0);
+    EXPECT_GE(count("SELECT count(*) FROM CallTransactions"), 7 * 6);
+    // Every call paged someone, and only pagers of the home.
+    EXPECT_EQ(count("SELECT count(*) FROM CallTransactions t WHERE NOT EXISTS (SELECT 1 FROM "
+                    "CallTransactionPagers p WHERE p.TransactionID = t.TransID)"),
+              0);
+    EXPECT_EQ(count("SELECT count(*) FROM CallTransactionPagers p WHERE NOT EXISTS (SELECT 1 FROM "
+                    "Pagers g WHERE g.Number = p.PagerNumber AND g.UserName = p.PagerUser)"),
+              0);
+}
+
 } // namespace
