@@ -9,6 +9,16 @@ QString fourDigits(qint64 number) {
     return number < 0 ? "-" + digits : digits;
 }
 
+bool isDigits(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
 QString nameAfter(const QString& previousName) {
     const qsizetype lastSpace = previousName.lastIndexOf(' ');
     const QString tail = previousName.mid(lastSpace + 1);

@@ -18,20 +18,10 @@ QString atLine(int line) {
     return "Line " + QString::number(line) + ": ";
 }
 
-bool isDigits(const QString& text) {
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
-
 int callPointNumber(const QString& field, int line) {
     const QString digits = field.trimmed();
     bool numeric = false;
-    const int number = isDigits(digits) ? digits.toInt(&numeric) : -1;
+    const int number = CallPointNumbering::isDigits(digits) ? digits.toInt(&numeric) : -1;
     if (!numeric || number > CallPointNumbering::Highest)
         throw CsvFileError(CsvFileError::BadValue,
                            atLine(line) + "'" + field + "' is not a call point number from " +

@@ -1,19 +1,9 @@
 #include "clsCallpoints.h"
 
+#include "CallPointNumbering.h"
 #include "Database.h"
 
 namespace {
-// Only plain digits can ever match a stored four-digit number.
-bool isNumeric(const QString& text) {
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
-
 QString withoutLeadingZeros(QString digits) {
     while (digits.startsWith('0'))
         digits.remove(0, 1);
@@ -49,7 +39,7 @@ int clsCallpoints::IndexOfCallPointID(const QString& id) {
 }
 
 int clsCallpoints::IndexOfCallPointNumber(const QString& number) {
-    if (Count() == 0 || !isNumeric(number))
+    if (Count() == 0 || !CallPointNumbering::isDigits(number))
         return -1;
     const QString key = ("0000" + withoutLeadingZeros(number)).right(4);
     RecordSet& rs = recordSet();
@@ -65,7 +55,7 @@ int clsCallpoints::IndexOfCallPointName(const QString& name) {
 
 int clsCallpoints::Add(const QString& number, const QString& name, bool personalised,
                        qint32 residentId) {
-    if (!isNumeric(number))
+    if (!CallPointNumbering::isDigits(number))
         return 0;
     recordSet().addNew();
     clsCallPointItem& item = Items(Count() - 1);
