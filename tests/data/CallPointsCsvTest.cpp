@@ -2,8 +2,8 @@
 #include "CallPointBulkAdd.h"
 #include "CallPointNumbering.h"
 #include "CsvFileError.h"
+#include "TestFile.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,11 +12,7 @@ namespace {
 class CallPointsCsvTest : public ::testing::Test {
 protected:
     QString file(const QByteArray& bytes) {
-        const QString path = dir.filePath("callpoints.csv");
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(bytes);
-        return path;
+        return writeTestFile(dir.filePath("callpoints.csv"), bytes);
     }
     // The failure that reading the bytes gives, as the window shows it; empty when none.
     QString failure(const QByteArray& bytes) {

@@ -1,4 +1,5 @@
 #include "CallPointsFixture.h"
+#include "TestFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,11 +9,7 @@ namespace {
 class CsvTest : public CallPointsFixture {
 protected:
     QString writeFile(const QByteArray& bytes) {
-        const QString path = dir.filePath("import.csv");
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
+        return writeTestFile(dir.filePath("import.csv"), bytes);
     }
     void importFile(const QString& path) {
         prompt.yesNoAnswers = {UserPrompt::Answer::Yes};
