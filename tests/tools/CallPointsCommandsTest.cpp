@@ -1,25 +1,11 @@
 #include "Database.h"
+#include "VelmoraDbTool.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ToolOutput {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-ToolOutput velmoraDb(const QStringList& args) {
-    QProcess process;
-    process.start(qEnvironmentVariable("VELMORA_BIN_DIR") + "/velmora-db", args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 TEST(CallPointsCommands, ExportAndImportCountAndABadLineIsNamedWithNothingChanged) {
     QTemporaryDir dir;
@@ -31,12 +17,12 @@ TEST(CallPointsCommands, ExportAndImportCountAndABadLineIsNamedWithNothingChange
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("1,Hall,False,0\r\n0002,\"Bath, east\",True,3\r\n");
     }
-    const ToolOutput imported = velmoraDb({"import-callpoints", db, in});
+    const ToolRun imported = velmoraDb({"import-callpoints", db, in});
     EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     EXPECT_EQ(imported.out, "imported 2 call points from " + in + ": 2 added, 0 updated\n");
 
     const QString out = dir.filePath("out.csv");
-    const ToolOutput exported = velmoraDb({"export-callpoints", db, out});
+    const ToolRun exported = velmoraDb({"export-callpoints", db, out});
     EXPECT_EQ(exported.out, "exported 2 call points to " + out + "\n");
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -47,11 +33,11 @@ TEST(CallPointsCommands, ExportAndImportCountAndABadLineIsNamedWithNothingChange
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("3,Office,False,0\r\n2,Bath,False,0\r\n0003,Store,False,0\r\n");
     }
-    const ToolOutput refused = velmoraDb({"import-callpoints", db, in});
+    const ToolRun refused = velmoraDb({"import-callpoints", db, in});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.err,
               "velmora-db: 457 - Line 3: call point 0003 is already on an earlier line.\n");
-    const ToolOutput again = velmoraDb({"export-callpoints", db, out});
+    const ToolRun again = velmoraDb({"export-callpoints", db, out});
     EXPECT_EQ(again.out, "exported 2 call points to " + out + "\n");
 }
 

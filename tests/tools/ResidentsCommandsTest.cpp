@@ -1,32 +1,15 @@
 #include "Database.h"
+#include "TestFile.h"
+#include "VelmoraDbTool.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolOutput {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-ToolOutput velmoraDb(const QStringList& args) {
-    QProcess process;
-    process.start(qEnvironmentVariable("VELMORA_BIN_DIR") + "/velmora-db", args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
+    return writeTestFile(dir.filePath(name), bytes);
 }
 
 } // namespace
@@ -39,14 +22,14 @@ TEST(ResidentsCommands, ImportAndExportTheResidentsFileAsTheWindowDoes) {
     const QString good = writeFile(dir, "good.csv",
                                    "'ID,Firstname,Surname\r\n"
                                    "10,Anne,Smith,,,,,,,,,\"12 High Street, Leeds\",,,\r\n");
-    const ToolOutput bulk = velmoraDb({"import-residents", db, good, "--bulk"});
+    const ToolRun bulk = velmoraDb({"import-residents", db, good, "--bulk"});
     EXPECT_EQ(bulk.exitCode, 0) << bulk.err.toStdString();
     EXPECT_TRUE(bulk.out.contains(": 1 added, 0 changed")) << bulk.out.toStdString();
 
     const QString bad = writeFile(dir, "bad.csv",
                                   "10,Anne,Smythe,,,,,,,,,,,,\r\n11,Bob,Jones,,,,,,,,,,,,\r\n"
                                   "12,Carol\r\n");
-    const ToolOutput modify = velmoraDb({"import-residents", db, bad, "--modify"});
+    const ToolRun modify = velmoraDb({"import-residents", db, bad, "--modify"});
     EXPECT_NE(modify.exitCode, 0);
     EXPECT_TRUE(modify.out.contains(": 1 added, 1 changed")) << modify.out.toStdString();
     EXPECT_TRUE(modify.err.contains("There was a problem Importing the list of Residents. 9 - "
@@ -54,7 +37,7 @@ TEST(ResidentsCommands, ImportAndExportTheResidentsFileAsTheWindowDoes) {
         << modify.err.toStdString();
 
     const QString out = dir.filePath("out.csv");
-    const ToolOutput exported = velmoraDb({"export-residents", db, out});
+    const ToolRun exported = velmoraDb({"export-residents", db, out});
     EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
     EXPECT_TRUE(exported.out.contains("exported 2 residents"));
     QFile file(out);

@@ -1,26 +1,12 @@
 #include "Database.h"
+#include "VelmoraDbTool.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ToolRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-ToolRun velmoraDb(const QStringList& args) {
-    QProcess process;
-    process.start(qEnvironmentVariable("VELMORA_BIN_DIR") + "/velmora-db", args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 // A database made by the tool, with one settings row written by `insertSettings`.
 void createWithSettings(const QString& path, const QString& insertSettings) {
