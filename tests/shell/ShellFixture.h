@@ -1,12 +1,10 @@
 #pragma once
 
-#include "AlertSound.h"
-#include "EngineReporter.h"
 #include "FakeSerialLine.h"
 #include "MDIMain.h"
 #include "ManualClock.h"
 #include "PagingEngine.h"
-#include "Pause.h"
+#include "QuietEngineDevices.h"
 #include "ScriptedPrompt.h"
 #include "TestDatabase.h"
 
@@ -19,18 +17,6 @@
 // clean per-user store. The engine's timers are stopped after the load: tests run the ticks.
 class ShellFixture : public ::testing::Test {
 protected:
-    struct SilentSound : AlertSound {
-        void play() override {}
-    };
-    struct StepPause : Pause {
-        explicit StepPause(ManualClock& clock) : clock(clock) {}
-        void pause(int seconds) override { clock.advance(seconds); }
-        ManualClock& clock;
-    };
-    struct NoReporter : EngineReporter {
-        void reportError(const QString&, const QString&) override {}
-    };
-
     ShellFixture() {
         clearStore();
         database.execute("INSERT INTO Settings (AdminPassword, MessagePager, "
@@ -52,7 +38,7 @@ protected:
     void loadWindow(bool trayAvailable = true) {
         engine = std::make_unique<PagingEngine>(
             database.db(),
-            PagingEngine::Devices{clock, dsdLine, pagerLine, sound, pause, reporter, {}});
+            PagingEngine::Devices{clock, dsdLine, pagerLine, devices, devices, devices, {}});
         window = std::make_unique<MDIMain>(
             MDIMain::Services{*engine, database.db(), clock, prompt,
                               [this](const QString& folder, const QString& name) {
@@ -80,9 +66,7 @@ protected:
     ManualClock clock{QDateTime(QDate(2026, 12, 7), QTime(10, 0, 0))};
     FakeSerialLine dsdLine;
     FakeSerialLine pagerLine;
-    SilentSound sound;
-    StepPause pause{clock};
-    NoReporter reporter;
+    QuietEngineDevices devices{clock};
     ScriptedPrompt prompt;
     QString saveAnswer;
     QString dialogFolder;

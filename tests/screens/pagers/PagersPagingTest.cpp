@@ -1,28 +1,14 @@
 #include "PagersFixture.h"
 
-#include "AlertSound.h"
-#include "EngineReporter.h"
 #include "FakeSerialLine.h"
 #include "PagingEngine.h"
-#include "Pause.h"
+#include "QuietEngineDevices.h"
 
 namespace {
 
 // The running engine beside the window: what the window saves is what the next tick pages with.
 class PagersPagingTest : public PagersFixture {
 protected:
-    struct SilentSound : AlertSound {
-        void play() override {}
-    };
-    struct StepPause : Pause {
-        explicit StepPause(ManualClock& clock) : clock(clock) {}
-        void pause(int seconds) override { clock.advance(seconds); }
-        ManualClock& clock;
-    };
-    struct NoReporter : EngineReporter {
-        void reportError(const QString&, const QString&) override {}
-    };
-
     PagersPagingTest() {
         database.execute("INSERT INTO Settings (AdminPassword, MessagePager, "
                          "MessagePagerCancelled, MessageWorkstation, WatchdogEnabled, "
@@ -44,7 +30,7 @@ protected:
     void startEngine() {
         engine = std::make_unique<PagingEngine>(
             database.db(),
-            PagingEngine::Devices{clock, dsdLine, pagerLine, sound, pause, reporter, {}});
+            PagingEngine::Devices{clock, dsdLine, pagerLine, devices, devices, devices, {}});
         engine->start();
         engine->stop();
     }
@@ -60,9 +46,7 @@ protected:
 
     FakeSerialLine dsdLine;
     FakeSerialLine pagerLine;
-    SilentSound sound;
-    StepPause pause{clock};
-    NoReporter reporter;
+    QuietEngineDevices devices{clock};
     std::unique_ptr<PagingEngine> engine;
 };
 
