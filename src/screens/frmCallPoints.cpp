@@ -6,6 +6,7 @@
 #include "CallPointNumbering.h"
 #include "CallPointsCsv.h"
 #include "CsvFileError.h"
+#include "CsvFileExport.h"
 #include "DatabaseError.h"
 #include "DefaultTimeText.h"
 #include "ImportProgress.h"
@@ -18,7 +19,6 @@
 #include "clsResidents.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
@@ -32,7 +32,6 @@ constexpr int NumberColumn = 1;
 // Links written per transaction when a group is ticked for many call points: one transaction
 // per link makes ticking a group for a whole home take many seconds.
 constexpr qsizetype LinkBatchSize = 100;
-const QString CsvFilter = QStringLiteral("CSV (*.csv *.CSV)");
 const QString NoResidentKey = QStringLiteral("k0");
 
 QString callPointKey(qint32 id) {
@@ -503,22 +502,9 @@ void frmCallPoints::save() {
 void frmCallPoints::exportCallPoints() {
     if (!AdministratorMode::isOn())
         return;
-    const QString path = m_prompt.saveFileName("Export Call Points", QDir::homePath(), CsvFilter);
-    if (path.isEmpty())
-        return;
-    try {
-        CallPointsCsv::exportTo(CallPoints, path);
-    } catch (const CsvFileError& e) {
-        m_prompt.message(windowTitle(),
-                         "There was a problem Exporting the list of Call Points. " +
-                             e.numberAndText(),
-                         UserPrompt::Icon::Information);
-        return;
-    }
-    m_prompt.message(windowTitle(),
-                     "Export of Call Points complete. Exported to '" +
-                         QFileInfo(path).absoluteFilePath() + "'",
-                     UserPrompt::Icon::Information);
+    CsvFileExport::run(m_prompt, windowTitle(), "Call Points",
+                       "There was a problem Exporting the list of Call Points. ",
+                       [this](const QString& path) { CallPointsCsv::exportTo(CallPoints, path); });
 }
 
 void frmCallPoints::importCallPoints() {
@@ -529,7 +515,8 @@ void frmCallPoints::importCallPoints() {
                           "list? (No call points will be removed, only added and modified)") !=
         UserPrompt::Answer::Yes)
         return;
-    const QString path = m_prompt.openFileName("Import Call Points", QDir::homePath(), CsvFilter);
+    const QString path =
+        m_prompt.openFileName("Import Call Points", QDir::homePath(), CsvFileExport::Filter);
     if (path.isEmpty())
         return;
     const QString failure = "There was a problem Importing the list of Call Points. ";

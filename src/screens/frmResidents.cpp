@@ -3,6 +3,7 @@
 
 #include "AdministratorMode.h"
 #include "CsvFileError.h"
+#include "CsvFileExport.h"
 #include "DatabaseError.h"
 #include "DefaultDateText.h"
 #include "ImportProgress.h"
@@ -12,7 +13,6 @@
 #include "ResidentsCsv.h"
 #include "UserPrompt.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDir>
@@ -30,7 +30,6 @@ const QString Section = QStringLiteral("frmResidents");
 const QString SortRuleKey = QStringLiteral("ResidentSortRule");
 const QString LastImportPathKey = QStringLiteral("LastImportPath");
 const QString NewResident = QStringLiteral("<New resident>");
-const QString CsvFilter = QStringLiteral("CSV (*.csv *.CSV)");
 const QString SaveFailedTitle = QStringLiteral("A problem occured trying to Save this Resident");
 constexpr int SearchRestartMs = 300;
 // A size below this is a window that was squeezed or minimised; the last good size is kept.
@@ -419,23 +418,8 @@ void frmResidents::cmdSave_Click() {
 void frmResidents::cmdExport_Click() {
     if (!AdministratorMode::isOn())
         return;
-    const QString path = m_prompt.saveFileName("Export Residents", QDir::homePath(), CsvFilter);
-    if (path.isEmpty())
-        return;
-    try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        ResidentsCsv::exportTo(Residents, path);
-        QApplication::restoreOverrideCursor();
-    } catch (const CsvFileError& e) {
-        QApplication::restoreOverrideCursor();
-        m_prompt.message(windowTitle(), ResidentsCsv::ExportFailedText + e.numberAndText(),
-                         UserPrompt::Icon::Information);
-        return;
-    }
-    m_prompt.message(windowTitle(),
-                     "Export of Residents complete. Exported to '" +
-                         QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + "'",
-                     UserPrompt::Icon::Information);
+    CsvFileExport::run(m_prompt, windowTitle(), "Residents", ResidentsCsv::ExportFailedText,
+                       [this](const QString& path) { ResidentsCsv::exportTo(Residents, path); });
 }
 
 void frmResidents::cmdImport_Click() {
@@ -454,7 +438,8 @@ void frmResidents::cmdImport_Click() {
         return;
     const QString startFolder =
         RememberedValues::getValue(Section, LastImportPathKey, QDir::homePath());
-    const QString path = m_prompt.openFileName("Import Residents", startFolder, CsvFilter);
+    const QString path =
+        m_prompt.openFileName("Import Residents", startFolder, CsvFileExport::Filter);
     if (path.isEmpty())
         return;
     RememberedValues::setValue(Section, LastImportPathKey,
