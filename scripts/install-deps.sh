@@ -8,7 +8,8 @@ packages=(
     qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libqt6svg6
     libsqlite3-dev libcanberra-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth sqlite3 clang-format
+    xvfb xauth xdotool sqlite3 clang-format
+    libtiff-dev poppler-utils libtiff-tools unrtf python3-xlrd
 )
 
 missing=()

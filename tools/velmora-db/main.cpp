@@ -1,8 +1,13 @@
 // velmora-db: creates, upgrades, checks and backs up a Velmora database file.
+#include "CallPointsCsv.h"
+#include "CsvFileError.h"
 #include "Database.h"
 #include "DatabaseError.h"
 #include "OnlineBackup.h"
+#include "ResidentsCsv.h"
 #include "UpgradeDatabase.h"
+#include "clsCallpoints.h"
+#include "clsResidents.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,10 +25,20 @@ QTextStream err(stderr);
 
 int usage() {
     err << "Usage: velmora-db create PATH | upgrade PATH | check PATH | backup PATH FILE\n"
+           "       velmora-db export-callpoints PATH FILE | import-callpoints PATH FILE\n"
+           "       velmora-db export-residents PATH FILE | import-residents PATH FILE "
+           "--bulk|--modify\n"
            "  create   writes a new database with the current schema (never over a file)\n"
            "  upgrade  takes an existing database to the current schema version\n"
            "  check    runs the integrity check and prints the version and row counts\n"
-           "  backup   copies the database into FILE while the program runs (online backup)\n";
+           "  backup   copies the database into FILE while the program runs (online backup)\n"
+           "  export-callpoints  writes every call point to the CSV file FILE\n"
+           "  import-callpoints  adds FILE's new call points and updates the others\n"
+           "  export-residents   writes every resident to the CSV file FILE\n"
+           "  import-residents   --bulk adds every line of FILE as a new resident, numbered on\n"
+           "                     from the first line's ID; --modify changes the residents whose\n"
+           "                     IDs are in FILE and adds the others. A bad line stops the import\n"
+           "                     there; the lines before it stay imported.\n";
     err.flush();
     return 2;
 }
@@ -85,6 +100,74 @@ int backup(const QString& path, const QString& file) {
     return 0;
 }
 
+// Writes or reads the call points CSV file; a bad file changes nothing and names its line.
+int callPointsFile(const QString& command, const QString& path, const QString& file) {
+    if (!QFileInfo(path).isFile())
+        return fail("The database file " + path + " does not exist.");
+    int result = 0;
+    try {
+        QSqlDatabase db = Database::open(path, "velmora-db");
+        clsCallpoints callPoints;
+        callPoints.Init(db);
+        callPoints.Load();
+        if (command == "export-callpoints") {
+            const int count = CallPointsCsv::exportTo(callPoints, file);
+            out << "exported " << count << " call points to " << file << "\n";
+        } else {
+            const CallPointsCsv::ImportCounts counts =
+                CallPointsCsv::apply(callPoints, CallPointsCsv::read(file));
+            out << "imported " << counts.added + counts.changed << " call points from " << file
+                << ": " << counts.added << " added, " << counts.changed << " updated\n";
+        }
+        out.flush();
+    } catch (const CsvFileError& e) {
+        result = fail(e.numberAndText());
+    } catch (const DatabaseError& e) {
+        result = fail(e.message());
+    }
+    QSqlDatabase::removeDatabase("velmora-db");
+    return result;
+}
+
+// Writes or reads the residents CSV file, as the residents window does.
+int residentsFile(const QString& command, const QString& path, const QString& file,
+                  ResidentsCsv::ImportMode mode) {
+    if (!QFileInfo(path).isFile())
+        return fail("The database file " + path + " does not exist.");
+    int result = 0;
+    ResidentsCsv::ImportCounts counts;
+    const auto printCounts = [&] {
+        out << "imported residents from " << file << ": " << counts.added << " added, "
+            << counts.changed << " changed\n";
+        out.flush();
+    };
+    try {
+        QSqlDatabase db = Database::open(path, "velmora-db");
+        clsResidents residents;
+        residents.Init(db);
+        residents.Load(-1);
+        if (command == "export-residents") {
+            const int count = ResidentsCsv::exportTo(residents, file);
+            out << "exported " << count << " residents to " << file << "\n";
+            out.flush();
+        } else {
+            ResidentsCsv::importFrom(residents, db, file, mode, counts);
+            printCounts();
+        }
+    } catch (const CsvFileError& e) {
+        if (command == "export-residents") {
+            result = fail(ResidentsCsv::ExportFailedText + e.numberAndText());
+        } else {
+            printCounts();
+            result = fail(ResidentsCsv::ImportFailedText + e.numberAndText());
+        }
+    } catch (const DatabaseError& e) {
+        result = fail(e.message());
+    }
+    QSqlDatabase::removeDatabase("velmora-db");
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +175,15 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == "backup")
         return backup(args[1], args[2]);
+    if (args.size() == 3 && (args[0] == "export-callpoints" || args[0] == "import-callpoints"))
+        return callPointsFile(args[0], args[1], args[2]);
+    if (args.size() == 3 && args[0] == "export-residents")
+        return residentsFile(args[0], args[1], args[2], ResidentsCsv::ImportMode::Modify);
+    if (args.size() == 4 && args[0] == "import-residents" &&
+        (args[3] == "--bulk" || args[3] == "--modify"))
+        return residentsFile(args[0], args[1], args[2],
+                             args[3] == "--bulk" ? ResidentsCsv::ImportMode::Bulk
+                                                 : ResidentsCsv::ImportMode::Modify);
     if (args.size() != 2)
         return usage();
     const QString command = args[0];
