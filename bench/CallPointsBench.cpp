@@ -1,15 +1,15 @@
 // The call points window on a large home: opening it, redrawing the list for a search, and
 // showing the group ticks for every call point at once (Ctrl+A).
 
+#include "BenchDatabase.h"
 #include "Database.h"
-#include "MainWindowLink.h"
+#include "NoMainWindow.h"
+#include "NoPrompt.h"
 #include "SearchBox.h"
-#include "UserPrompt.h"
 #include "frmCallPoints.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -24,57 +24,37 @@ constexpr int residentCount = 200;
 // linked to three groups.
 class LargeHome {
 public:
-    LargeHome() : m_path(m_dir.filePath("Devadod.mdb")) {
-        Database::createFile(m_path);
-        m_db = Database::open(m_path, "bench");
-        Database::execute(m_db, "BEGIN");
+    LargeHome() : m_database("bench") {
+        const QSqlDatabase& db = m_database.db();
+        Database::execute(db, "BEGIN");
         for (int g = 1; g <= groupCount; ++g)
-            Database::execute(m_db,
+            Database::execute(db,
                               "INSERT INTO PagerGroup (Name, Enabled, IsScheduled, "
                               "ScheduleStartTime, ScheduleEndTime) VALUES (?, 1, ?, "
                               "'08:00:00', '20:00:00')",
                               {QString("Group %1").arg(g), g % 5 == 0 ? 1 : 0});
         for (int r = 1; r <= residentCount; ++r)
-            Database::execute(m_db, "INSERT INTO Residents (Firstname, Surname) VALUES (?, ?)",
+            Database::execute(db, "INSERT INTO Residents (Firstname, Surname) VALUES (?, ?)",
                               {QString("First %1").arg(r), QString("Surname %1").arg(r)});
         for (int c = 1; c <= callPointCount; ++c) {
-            Database::execute(m_db,
+            Database::execute(db,
                               "INSERT INTO CallPoints (Value, DisplayValue, "
                               "IsPersonalisedCallpoint, CurrentResident) VALUES (?, ?, ?, ?)",
                               {QString::number(c).rightJustified(4, '0'), QString("Room %1").arg(c),
                                c % 10 == 0 ? 1 : 0, c % 10 == 0 ? c % residentCount + 1 : 0});
             for (int g : {c % groupCount + 1, (c + 7) % groupCount + 1, (c + 19) % groupCount + 1})
-                Database::execute(m_db,
+                Database::execute(db,
                                   "INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) "
                                   "VALUES (?, ?)",
                                   {c, g});
         }
-        Database::execute(m_db, "COMMIT");
+        Database::execute(db, "COMMIT");
     }
 
-    const QSqlDatabase& db() const { return m_db; }
+    const QSqlDatabase& db() const { return m_database.db(); }
 
 private:
-    QTemporaryDir m_dir;
-    QString m_path;
-    QSqlDatabase m_db;
-};
-
-struct NoMainWindow : MainWindowLink {
-    void reloadCallPointsAndResidents() override {}
-    void reloadSettings() override {}
-    void reloadMacros() override {}
-};
-
-struct NoPrompt : UserPrompt {
-    void message(const QString&, const QString&, Icon) override {}
-    Answer askYesNo(const QString&, const QString&) override { return Answer::No; }
-    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
-    QString inputPassword(const QString&, const QString&) override { return {}; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    void beep() override {}
+    BenchDatabase m_database;
 };
 
 LargeHome& home() {

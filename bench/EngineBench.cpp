@@ -1,15 +1,12 @@
 // The engine's two hot paths on a busy home: one tick with 1,000 active calls, 50 enabled groups
 // linked to every call point and 200 enabled pagers, and one scan's worth (64 KiB) of codes.
-#include "AlertSound.h"
+#include "BenchDatabase.h"
 #include "Clock.h"
 #include "Database.h"
-#include "EngineReporter.h"
 #include "PagingEngine.h"
-#include "Pause.h"
 #include "SerialLine.h"
+#include "SilentDevices.h"
 #include "SqlTransaction.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -39,45 +36,35 @@ public:
     int errorNumber() const override { return 0; }
 };
 
-class Silent : public AlertSound, public Pause, public EngineReporter {
-public:
-    void play() override {}
-    void pause(int) override {}
-    void reportError(const QString&, const QString&) override {}
-};
-
 // A home of 1,000 call points, each calling, every group linked to every call point.
 class BusyHome {
 public:
-    BusyHome() {
-        const QString path = m_folder.filePath("Devadod.mdb");
-        Database::createFile(path);
-        m_db = Database::open(path, "bench");
+    BusyHome() : m_database("bench") {
+        const QSqlDatabase& db = m_database.db();
         {
-            SqlTransaction transaction(m_db);
-            Database::execute(m_db,
-                              "INSERT INTO Settings (AdminPassword, MessagePager, "
-                              "MessagePagerCancelled, MessageWorkstation, WatchdogEnabled, "
-                              "SoundSettingNormal, DefaultWaitSecondsBetweenPages) VALUES ('', "
-                              "'Paging %PU: Go to %CN Patient %RF %RS', 'Cancelled: %CN', "
-                              "'Respond to %CN: %RF %RS', 0, 0, 0)");
+            SqlTransaction transaction(db);
+            Database::execute(db, "INSERT INTO Settings (AdminPassword, MessagePager, "
+                                  "MessagePagerCancelled, MessageWorkstation, WatchdogEnabled, "
+                                  "SoundSettingNormal, DefaultWaitSecondsBetweenPages) VALUES ('', "
+                                  "'Paging %PU: Go to %CN Patient %RF %RS', 'Cancelled: %CN', "
+                                  "'Respond to %CN: %RF %RS', 0, 0, 0)");
             for (int c = 1; c <= Calls; ++c)
-                Database::execute(m_db,
+                Database::execute(db,
                                   "INSERT INTO CallPoints (Value, DisplayValue, CurrentResident) "
                                   "VALUES (?, ?, 0)",
                                   {QString::asprintf("%04d", c), QString("Room %1").arg(c)});
             for (int g = 1; g <= Groups; ++g) {
-                Database::execute(m_db,
+                Database::execute(db,
                                   "INSERT INTO PagerGroup (Name, PageInterval, "
                                   "MaximumRepageNumber, Enabled, IsScheduled) VALUES (?, 3600, 3, "
                                   "1, 0)",
                                   {QString("Group %1").arg(g)});
                 for (int p = 0; p < PagersPerGroup; ++p)
-                    Database::execute(m_db,
+                    Database::execute(db,
                                       "INSERT INTO Pagers (Number, UserName, CapCode, "
                                       "PagerGroupID, Enabled) VALUES (?, 'Nurse', '100', ?, 1)",
                                       {g * 10 + p, g});
-                Database::execute(m_db,
+                Database::execute(db,
                                   "INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) "
                                   "SELECT ID, ? FROM CallPoints",
                                   {g});
@@ -85,14 +72,9 @@ public:
             transaction.commit();
         }
         m_engine = std::make_unique<PagingEngine>(
-            m_db, PagingEngine::Devices{m_clock, m_line, m_line, m_silent, m_silent, m_silent, {}});
+            db, PagingEngine::Devices{m_clock, m_line, m_line, m_silent, m_silent, m_silent, {}});
         m_engine->start();
         m_engine->stop();
-    }
-    ~BusyHome() {
-        m_engine.reset();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase("bench");
     }
 
     // Opens every call and counts it as paged to every group, so that no page is due.
@@ -111,11 +93,10 @@ public:
     StillClock& clock() { return m_clock; }
 
 private:
-    QTemporaryDir m_folder;
-    QSqlDatabase m_db;
+    BenchDatabase m_database;
     StillClock m_clock;
     OpenLine m_line;
-    Silent m_silent;
+    SilentDevices m_silent;
     std::unique_ptr<PagingEngine> m_engine;
 };
 

@@ -2,12 +2,11 @@
 // (once per call code) and the call-point/group link test (once per active call and enabled group
 // every second).
 
+#include "BenchDatabase.h"
 #include "Database.h"
 #include "clsCallPointsPagerGroups.h"
 #include "clsCallpoints.h"
 #include "clsPagerGroups.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -21,34 +20,31 @@ constexpr int groupCount = 50;
 // the first 1,000 call points.
 class MasterData {
 public:
-    MasterData() : m_path(m_dir.filePath("Devadod.mdb")) {
-        Database::createFile(m_path);
-        m_db = Database::open(m_path, "bench");
-        Database::execute(m_db, "BEGIN");
+    MasterData() : m_database("bench") {
+        const QSqlDatabase& db = m_database.db();
+        Database::execute(db, "BEGIN");
         for (int i = 1; i <= callPointCount; ++i)
             Database::execute(
-                m_db, "INSERT INTO CallPoints (Value, DisplayValue) VALUES (?, ?)",
+                db, "INSERT INTO CallPoints (Value, DisplayValue) VALUES (?, ?)",
                 {QString::number(i).rightJustified(4, '0'), QString("Room %1").arg(i)});
         for (int g = 1; g <= groupCount; ++g)
-            Database::execute(m_db,
+            Database::execute(db,
                               "INSERT INTO PagerGroup (Name, Enabled, IsScheduled) "
                               "VALUES (?, 1, 0)",
                               {QString("Group %1").arg(g)});
         clsCallPointsPagerGroups links;
-        links.Init(m_db);
+        links.Init(db);
         for (int c = 1; c <= linkedCallPoints; ++c) {
             for (int g = 1; g <= groupCount; g += 2)
                 links.Add(c, g);
         }
-        Database::execute(m_db, "COMMIT");
+        Database::execute(db, "COMMIT");
     }
 
-    const QSqlDatabase& db() const { return m_db; }
+    const QSqlDatabase& db() const { return m_database.db(); }
 
 private:
-    QTemporaryDir m_dir;
-    QString m_path;
-    QSqlDatabase m_db;
+    BenchDatabase m_database;
 };
 
 MasterData& masterData() {

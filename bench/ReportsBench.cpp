@@ -1,14 +1,13 @@
 // The activity reports on a year of a busy home: 500,000 calls and 3,000,000 page rows. Measures
 // the overview query for one day and for 31 days, and everything up to the first preview page
 // (query, layout of every page, drawing of the first).
+#include "BenchDatabase.h"
 #include "Database.h"
 #include "ReportData.h"
 #include "ReportEngine.h"
 #include "ReportPagePainter.h"
 #include "SqlTransaction.h"
 #include "rptActivityOverview.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -21,20 +20,18 @@ constexpr int SecondsBetweenCalls = 63;
 
 class BusyYear {
 public:
-    BusyYear() {
-        const QString path = m_folder.filePath("Devadod.mdb");
-        Database::createFile(path);
-        m_db = Database::open(path, "reports-bench");
-        SqlTransaction transaction(m_db);
+    BusyYear() : m_database("reports-bench") {
+        const QSqlDatabase& db = m_database.db();
+        SqlTransaction transaction(db);
         Database::execute(
-            m_db,
+            db,
             "INSERT INTO CallTransactions (CallPointCode, CallPoint, CallCode, CallStart, CallEnd) "
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
             "SELECT printf('%04d', i % 120 + 1), 'Room ' || (i % 120 + 1), 'NN', "
             "datetime('2025-01-01 00:00:00', '+' || (i * ?) || ' seconds'), "
             "datetime('2025-01-01 00:00:00', '+' || (i * ? + 20 + i % 300) || ' seconds') FROM n",
             {Calls, SecondsBetweenCalls, SecondsBetweenCalls});
-        Database::execute(m_db,
+        Database::execute(db,
                           "INSERT INTO CallTransactionPagers (TransactionID, PagerNumber, "
                           "PagerGroup, PagerUser, DateTimePageSent) "
                           "WITH RECURSIVE k(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM k "
@@ -44,11 +41,10 @@ public:
                           {PagesPerCall});
         transaction.commit();
     }
-    const QSqlDatabase& db() const { return m_db; }
+    const QSqlDatabase& db() const { return m_database.db(); }
 
 private:
-    QTemporaryDir m_folder;
-    QSqlDatabase m_db;
+    BenchDatabase m_database;
 };
 
 const BusyYear& year() {

@@ -1,19 +1,18 @@
 // The residents window on a home of 5,000 residents: the import of a 5,000-line file while the
 // engine pages a call that comes in during it, and the redraw of the list after a search
 // keystroke.
-#include "AlertSound.h"
+#include "BenchDatabase.h"
 #include "Database.h"
-#include "EngineReporter.h"
 #include "ImportProgress.h"
-#include "MainWindowLink.h"
+#include "NoMainWindow.h"
+#include "NoPrompt.h"
 #include "PagingEngine.h"
-#include "Pause.h"
 #include "ResidentsCsv.h"
 #include "SearchBox.h"
 #include "SerialLine.h"
+#include "SilentDevices.h"
 #include "SqlTransaction.h"
 #include "SystemClock.h"
-#include "UserPrompt.h"
 #include "clsResidents.h"
 #include "frmResidents.h"
 
@@ -68,75 +67,42 @@ public:
     QElapsedTimer written;
 };
 
-class Silent : public AlertSound, public Pause, public EngineReporter {
-public:
-    void play() override {}
-    void pause(int) override {}
-    void reportError(const QString&, const QString&) override {}
-};
-
-struct NoMainWindow : MainWindowLink {
-    void reloadCallPointsAndResidents() override {}
-    void reloadSettings() override {}
-    void reloadMacros() override {}
-};
-
-struct NoPrompt : UserPrompt {
-    void message(const QString&, const QString&, Icon) override {}
-    Answer askYesNo(const QString&, const QString&) override { return Answer::No; }
-    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Cancel; }
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
-    QString inputPassword(const QString&, const QString&) override { return {}; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    void beep() override {}
-};
-
 // A home with one call point linked to one group of one pager, and a running engine.
 class PagingHome {
 public:
-    PagingHome() {
-        const QString path = m_folder.filePath("Devadod.mdb");
-        Database::createFile(path);
-        m_db = Database::open(path, "bench");
+    PagingHome() : m_database("bench") {
+        const QSqlDatabase& db = m_database.db();
         {
-            SqlTransaction transaction(m_db);
-            Database::execute(m_db,
-                              "INSERT INTO Settings (AdminPassword, MessagePager, "
-                              "MessagePagerCancelled, MessageWorkstation, WatchdogEnabled, "
-                              "SoundSettingNormal, DefaultWaitSecondsBetweenPages) VALUES ('', "
-                              "'Paging %PU: Go to %CN', 'Cancelled: %CN', 'Respond to %CN', 0, "
-                              "0, 0)");
-            Database::execute(m_db, "INSERT INTO CallPoints (Value, DisplayValue, "
-                                    "CurrentResident) VALUES ('0001', 'Room 1', 0)");
-            Database::execute(m_db, "INSERT INTO PagerGroup (Name, PageInterval, "
-                                    "MaximumRepageNumber, Enabled, IsScheduled) VALUES "
-                                    "('Day staff', 3600, 3, 1, 0)");
-            Database::execute(m_db, "INSERT INTO Pagers (Number, UserName, CapCode, "
-                                    "PagerGroupID, Enabled) VALUES (1, 'Nurse', '100', 1, 1)");
-            Database::execute(m_db, "INSERT INTO CallPointsPagerGroups (CallPointId, "
-                                    "PagerGroupId) VALUES (1, 1)");
+            SqlTransaction transaction(db);
+            Database::execute(db, "INSERT INTO Settings (AdminPassword, MessagePager, "
+                                  "MessagePagerCancelled, MessageWorkstation, WatchdogEnabled, "
+                                  "SoundSettingNormal, DefaultWaitSecondsBetweenPages) VALUES ('', "
+                                  "'Paging %PU: Go to %CN', 'Cancelled: %CN', 'Respond to %CN', 0, "
+                                  "0, 0)");
+            Database::execute(db, "INSERT INTO CallPoints (Value, DisplayValue, "
+                                  "CurrentResident) VALUES ('0001', 'Room 1', 0)");
+            Database::execute(db, "INSERT INTO PagerGroup (Name, PageInterval, "
+                                  "MaximumRepageNumber, Enabled, IsScheduled) VALUES "
+                                  "('Day staff', 3600, 3, 1, 0)");
+            Database::execute(db, "INSERT INTO Pagers (Number, UserName, CapCode, "
+                                  "PagerGroupID, Enabled) VALUES (1, 'Nurse', '100', 1, 1)");
+            Database::execute(db, "INSERT INTO CallPointsPagerGroups (CallPointId, "
+                                  "PagerGroupId) VALUES (1, 1)");
             transaction.commit();
         }
         m_engine = std::make_unique<PagingEngine>(
-            m_db, PagingEngine::Devices{m_clock, dsd, pager, m_silent, m_silent, m_silent, {}});
+            db, PagingEngine::Devices{m_clock, dsd, pager, m_silent, m_silent, m_silent, {}});
         m_engine->start();
     }
-    ~PagingHome() {
-        m_engine.reset();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase("bench");
-    }
-    const QSqlDatabase& db() const { return m_db; }
+    const QSqlDatabase& db() const { return m_database.db(); }
 
     BenchLine dsd;
     BenchLine pager;
 
 private:
-    QTemporaryDir m_folder;
-    QSqlDatabase m_db;
+    BenchDatabase m_database;
     SystemClock m_clock;
-    Silent m_silent;
+    SilentDevices m_silent;
     std::unique_ptr<PagingEngine> m_engine;
 };
 
@@ -193,10 +159,8 @@ BENCHMARK(BM_Import5000WhilePaging)->Unit(benchmark::kMillisecond)->Iterations(3
 
 // One search keystroke on a list of 5,000: the list rebuilt and drawn.
 void BM_SearchRedraw5000(benchmark::State& state) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("Devadod.mdb");
-    Database::createFile(path);
-    QSqlDatabase db = Database::open(path, "bench-search");
+    const BenchDatabase database("bench-search");
+    const QSqlDatabase& db = database.db();
     {
         SqlTransaction transaction(db);
         for (int i = 1; i <= ResidentCount; ++i)
@@ -222,8 +186,6 @@ void BM_SearchRedraw5000(benchmark::State& state) {
             narrow = !narrow;
         }
     }
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase("bench-search");
 }
 BENCHMARK(BM_SearchRedraw5000)->Unit(benchmark::kMillisecond);
 
