@@ -15,19 +15,19 @@
 
 #ifdef VELMORA_ASAN
 // From the sanitizer's runtime; GCC ships the runtime without this header.
-extern "C" void __sanitizer_purge_allocator();
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 qint64 residentBytes() {
 #ifdef VELMORA_ASAN
-    __sanitizer_purge_allocator();
+    return qint64(__sanitizer_get_current_allocated_bytes());
 #else
     malloc_trim(0);
-#endif
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     static const QRegularExpression rss(QStringLiteral(R"(VmRSS:\s+(\d+) kB)"));
     const QRegularExpressionMatch match = rss.match(QString::fromLatin1(status.readAll()));
     return match.hasMatch() ? match.captured(1).toLongLong() * 1024 : -1;
+#endif
 }

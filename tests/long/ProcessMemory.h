@@ -2,7 +2,8 @@
 
 #include <QtGlobal>
 
-// The memory the process holds from the system, in bytes, once the allocator has handed back
-// what it only keeps as a cache (the sanitizer's quarantine among it), so that two readings
-// compare what the program itself keeps.
+// The memory the program keeps, in bytes, for comparing two moments of one run. Normally the
+// process's resident size once the allocator has handed back its free pages; under the address
+// sanitizer, whose shadow memory and quarantine make the resident size grow without the program
+// keeping anything, the bytes the program has allocated and not freed.
 qint64 residentBytes();
