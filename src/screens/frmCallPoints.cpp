@@ -8,6 +8,7 @@
 #include "CsvFileError.h"
 #include "CsvFileExport.h"
 #include "DatabaseError.h"
+#include "DatabaseFailureMessage.h"
 #include "DefaultTimeText.h"
 #include "ImportProgress.h"
 #include "ListUtilities.h"
@@ -107,11 +108,7 @@ frmCallPoints::frmCallPoints(const QSqlDatabase& db, UserPrompt& prompt, MainWin
 frmCallPoints::~frmCallPoints() = default;
 
 template <class Command> void frmCallPoints::guarded(const QString& failure, Command command) {
-    try {
-        command();
-    } catch (const DatabaseError& e) {
-        m_prompt.message(windowTitle(), failure + e.message(), UserPrompt::Icon::Critical);
-    }
+    runShowingDatabaseFailure(m_prompt, windowTitle(), failure, command);
 }
 
 void frmCallPoints::doSecurityStuff() {

@@ -5,6 +5,7 @@
 #include "CsvFileError.h"
 #include "CsvFileExport.h"
 #include "DatabaseError.h"
+#include "DatabaseFailureMessage.h"
 #include "DefaultDateText.h"
 #include "ImportProgress.h"
 #include "ListUtilities.h"
@@ -158,13 +159,7 @@ frmResidents::frmResidents(const QSqlDatabase& db, UserPrompt& prompt, MainWindo
 frmResidents::~frmResidents() = default;
 
 template <class Command> bool frmResidents::guarded(const QString& failure, Command command) {
-    try {
-        command();
-        return true;
-    } catch (const DatabaseError& e) {
-        m_prompt.message(windowTitle(), failure + e.message(), UserPrompt::Icon::Critical);
-        return false;
-    }
+    return runShowingDatabaseFailure(m_prompt, windowTitle(), failure, command);
 }
 
 void frmResidents::loadCollections() {
