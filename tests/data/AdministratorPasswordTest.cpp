@@ -48,8 +48,9 @@ TEST(AdministratorPassword, APlainStoredPasswordStillMatchesIgnoringCase) {
 
 TEST(AdministratorPassword, ATamperedHashMatchesNothing) {
     QString stored = AdministratorPassword::hashed("gate");
-    stored[stored.size() - 1] =
-        stored.back() == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    // The key's first character: the last one also carries padding bits a decoder ignores.
+    const qsizetype first = stored.lastIndexOf(QLatin1Char('$')) + 1;
+    stored[first] = stored.at(first) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     EXPECT_FALSE(AdministratorPassword::matches(stored, "gate"));
 }
 
