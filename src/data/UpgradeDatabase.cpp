@@ -21,14 +21,15 @@ void CreateCallPointsPagerGroupsTable(const QSqlDatabase& db) {
 }
 
 void CreatePagerMacroTable(const QSqlDatabase& db) {
-    Database::execute(db, "CREATE TABLE PagerMacro ("
-                          "Id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                          "IsEnabled BOOLEAN NOT NULL, "
-                          "ToolbarDisplayAs VARCHAR(25) NOT NULL, "
-                          "Macro1 VARCHAR(255) NOT NULL, "
-                          "Macro2 VARCHAR(255) NOT NULL, "
-                          "CapCode VARCHAR(24), "
-                          "CONSTRAINT PrimaryKey UNIQUE (IsEnabled, ToolbarDisplayAs, Macro1, Macro2))");
+    Database::execute(
+        db, "CREATE TABLE PagerMacro ("
+            "Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "IsEnabled BOOLEAN NOT NULL, "
+            "ToolbarDisplayAs VARCHAR(25) NOT NULL, "
+            "Macro1 VARCHAR(255) NOT NULL, "
+            "Macro2 VARCHAR(255) NOT NULL, "
+            "CapCode VARCHAR(24), "
+            "CONSTRAINT PrimaryKey UNIQUE (IsEnabled, ToolbarDisplayAs, Macro1, Macro2))");
 }
 
 void CreateCallLogIndexes(const QSqlDatabase& db) {
@@ -101,7 +102,8 @@ int UpgradeDatabase(const QSqlDatabase& db) {
     if (item.DatabaseVersion() < 2) {
         runStep(db, settings, 2, [&] {
             addColumn(db, "CallTransactions", "CallPoint25", "VARCHAR(25)");
-            Database::execute(db, "UPDATE CallTransactions SET CallPoint25 = substr(CallPoint, 1, 25)");
+            Database::execute(db,
+                              "UPDATE CallTransactions SET CallPoint25 = substr(CallPoint, 1, 25)");
             Database::execute(db, "ALTER TABLE CallTransactions DROP COLUMN CallPoint");
             addColumn(db, "CallTransactions", "CallPoint", "CHAR(25)");
             Database::execute(db, "UPDATE CallTransactions SET CallPoint = CallPoint25");

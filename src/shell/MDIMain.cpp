@@ -420,7 +420,8 @@ void MDIMain::toggleAdministratorMode() {
     if (!RememberedValues::IsDeveloperMode()) {
         // Masked: the desk is where residents and visitors pass.
         const QString answer = m_services.prompt.inputPassword(
-            "Password to activate Admin Mode", "Enter the Administrator password for " + ApplicationTitle);
+            "Password to activate Admin Mode",
+            "Enter the Administrator password for " + ApplicationTitle);
         if (answer.trimmed().isEmpty())
             return;
         QString stored;
@@ -532,12 +533,16 @@ void MDIMain::hideOtherWindows() {
     }
 }
 
+void MDIMain::bringToFront(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void MDIMain::showResidents() {
     if (!m_residents)
         m_residents = new frmResidents(m_services.db, m_services.prompt, *this, this);
-    m_residents->show();
-    m_residents->raise();
-    m_residents->activateWindow();
+    bringToFront(m_residents);
 }
 
 void MDIMain::showCallPoints() {
@@ -545,9 +550,7 @@ void MDIMain::showCallPoints() {
     hideOtherWindows();
     if (!m_callPoints)
         m_callPoints = new frmCallPoints(m_services.db, m_services.prompt, *this, this);
-    m_callPoints->show();
-    m_callPoints->raise();
-    m_callPoints->activateWindow();
+    bringToFront(m_callPoints);
 }
 
 void MDIMain::showPagers() {
@@ -555,9 +558,7 @@ void MDIMain::showPagers() {
     hideOtherWindows();
     if (!m_pagers)
         m_pagers = new frmPagers(m_services.db, m_services.clock, m_services.prompt, this);
-    m_pagers->show();
-    m_pagers->raise();
-    m_pagers->activateWindow();
+    bringToFront(m_pagers);
 }
 
 void MDIMain::showPageActivity() {
@@ -590,8 +591,7 @@ void MDIMain::showSendCustomPage() {
 void MDIMain::restore() {
     if (!AdministratorMode::isOn())
         return;
-    DatabaseRestore command(m_services.prompt, m_services.engine, m_services.db,
-                            m_services.clock);
+    DatabaseRestore command(m_services.prompt, m_services.engine, m_services.db, m_services.clock);
     if (!command.run(m_services.applicationFolder))
         return;
     // The windows of the lists hold rows of the database that went, and would save them over the
@@ -751,8 +751,7 @@ void MDIMain::showPageSentSign(bool visible) {
     if (visible) {
         // Near the lower-right corner, above the toolbar and the status bar.
         const int bottom = height() - statusBar()->height() - m_toolbar->height();
-        lblPageSent->move(width() - lblPageSent->width() - 16,
-                          bottom - lblPageSent->height() - 12);
+        lblPageSent->move(width() - lblPageSent->width() - 16, bottom - lblPageSent->height() - 12);
         lblPageSent->raise();
     }
     lblPageSent->setVisible(visible);

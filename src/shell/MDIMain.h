@@ -156,6 +156,7 @@ private:
     // letters and the four digits; an empty number is asked for.
     void feedTestCode(const QString& letters, const QString& number);
     void showLineStates();
+    void bringToFront(QWidget* window);
     void showPageSentSign(bool visible);
     void updateClock();
     void updateTrayToolTip();

@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "RememberedValues.h"
 #include "ScriptedPrompt.h"
+#include "SerialPortChoice.h"
 #include "TestDatabase.h"
 #include "WindowedStartup.h"
 #include "frmAdminPassword.h"
@@ -239,7 +240,8 @@ TEST(FirstRunWindowsTest, PortWindowOffersThreeAndFourAndBeepsAtATextThatIsNoNum
     ScriptedPrompt prompt;
     frmSetComPorts window(prompt);
     EXPECT_EQ(window.windowTitle(), "Set COM Ports");
-    EXPECT_EQ(window.cboDSD->count(), 64);
+    // This machine's own serial devices come first, then the numbers 1 to 64.
+    EXPECT_EQ(window.cboDSD->count(), 64 + SerialPortChoice::devices().size());
     EXPECT_EQ(window.dsdPort(), "3");
     EXPECT_EQ(window.pagerPort(), "4");
     EXPECT_TRUE(window.cboDSD->isEditable());

@@ -1,7 +1,7 @@
+#include "SerialDeviceEnd.h"
 #include "SimulatorProcess.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,48 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 namespace {
-
-// One end of a simulated line, opened through its COM<n> link as the program would.
-class ComEnd {
-public:
-    explicit ComEnd(const QString& path)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
-    ~ComEnd() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ComEnd(const ComEnd&) = delete;
-    ComEnd& operator=(const ComEnd&) = delete;
-
-    bool isOpen() const { return m_fd >= 0; }
-    void send(const QByteArray& data) {
-        ASSERT_EQ(::write(m_fd, data.constData(), data.size()), data.size());
-    }
-    // What arrives until `expected` bytes are in or the time is up.
-    QByteArray receive(qsizetype expected, int timeoutMs = 3000) {
-        QByteArray got;
-        QDeadlineTimer deadline(timeoutMs);
-        while (got.size() < expected && !deadline.hasExpired()) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (poll(&p, 1, int(deadline.remainingTime())) <= 0)
-                break;
-            char buffer[256];
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            got.append(buffer, n);
-        }
-        return got;
-    }
-
-private:
-    int m_fd;
-};
 
 // A script file for --script in the test's folder; its path.
 QString writeScript(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
@@ -77,15 +36,15 @@ TEST(VelmoraSim, RelaysDsdCodesAndAnswersPagerCommands) {
     EXPECT_TRUE(QFileInfo(com1).isSymLink());
     EXPECT_TRUE(QFileInfo(com2).isSymLink());
 
-    ComEnd dsd(com1);
-    ComEnd pagerUnit(com2);
+    SerialDeviceEnd dsd(com1);
+    SerialDeviceEnd pagerUnit(com2);
     ASSERT_TRUE(dsd.isOpen());
     ASSERT_TRUE(pagerUnit.isOpen());
 
     sim.type("NN0130");
     EXPECT_EQ(dsd.receive(7), "NN0130\r");
 
-    pagerUnit.send("CA123 3 Hello\r");
+    EXPECT_TRUE(pagerUnit.send("CA123 3 Hello\r"));
     const QString printed = sim.nextLine();
     EXPECT_TRUE(
         QRegularExpression(R"(^\d\d:\d\d:\d\d CA123 3 Hello<cr>$)").match(printed).hasMatch())
@@ -93,7 +52,7 @@ TEST(VelmoraSim, RelaysDsdCodesAndAnswersPagerCommands) {
     EXPECT_EQ(pagerUnit.receive(10), "Page Sent\r");
 
     // Text that never gets its carriage return still shows, as it stands.
-    pagerUnit.send("CA9 3 part");
+    EXPECT_TRUE(pagerUnit.send("CA9 3 part"));
     const QString partial = sim.nextLine();
     EXPECT_TRUE(partial.endsWith(" CA9 3 part")) << partial.toStdString();
     EXPECT_TRUE(pagerUnit.receive(1, 300).isEmpty());
@@ -111,7 +70,7 @@ TEST(VelmoraSim, ScriptSendsTimedCodesThenEnds) {
     SimulatorProcess sim({"--dir", dir.path(), "--dsd", "5", "--pager", "7", "--script", script,
                           "--exit-after-script"});
     sim.nextLine();
-    ComEnd dsd(dir.filePath("COM5"));
+    SerialDeviceEnd dsd(dir.filePath("COM5"));
     ASSERT_TRUE(dsd.isOpen());
     EXPECT_TRUE(QFileInfo(dir.filePath("COM7")).isSymLink());
 

@@ -73,8 +73,9 @@ int check(const QSqlDatabase& db) {
     QStringList tables;
     {
         QSqlQuery query(db);
-        query.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                   "ORDER BY name");
+        query.exec(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+            "ORDER BY name");
         while (query.next())
             tables << query.value(0).toString();
     }
