@@ -31,6 +31,7 @@ struct Call {
 
 class ManualClockSoak : public EngineFixture {
 protected:
+    qint64 engineBytes();
     void SetUp() override {
         // This day is about the schedule and the memory; surviving a crash is the kill test's.
         // Without a flush per commit the day runs in minutes.
@@ -85,8 +86,8 @@ protected:
         for (const QByteArray& command : std::as_const(pagerLine.writes)) {
             const QRegularExpressionMatch match = page.match(QString::fromLatin1(command));
             if (match.hasMatch())
-                m_sentTimes[{match.captured(1).toInt(), match.captured(2).toInt()}].push_back(
-                    Start.secsTo(clock.now()));
+                m_sent.push_back({match.captured(1).toInt(), match.captured(2).toInt(),
+                                  Start.secsTo(clock.now())});
             m_disabledPagerPaged |= command.startsWith("CA1002 ");
         }
         pagerLine.writes.clear();
@@ -94,9 +95,24 @@ protected:
 
     static constexpr int CallPoints = 300;
     const Group m_groups[2] = {{120, 6, "Anna"}, {300, 2, "Ben"}};
+    // Every page as it left (cap code, room, second), in room reserved before the day starts so
+    // that the test's own records do not count as the engine's memory.
+    struct Sent {
+        int capCode;
+        int room;
+        qint64 second;
+    };
+    std::vector<Sent> m_sent;
     std::map<std::pair<int, int>, std::vector<qint64>> m_sentTimes;
     bool m_disabledPagerPaged = false;
 };
+
+// The program's memory without SQLite's page cache, which fills up to its fixed limit as the log
+// grows and says nothing about what the engine keeps.
+qint64 ManualClockSoak::engineBytes() {
+    database.execute("PRAGMA shrink_memory");
+    return residentBytes();
+}
 
 TEST_F(ManualClockSoak, ADayOfCallsIsPagedOnScheduleLoggedClosedAndHeldInFlatMemory) {
     const std::vector<Call> calls = script();
@@ -107,6 +123,7 @@ TEST_F(ManualClockSoak, ADayOfCallsIsPagedOnScheduleLoggedClosedAndHeldInFlatMem
             codes.emplace(call.cancel, "NC" + call.number.toLatin1() + "\r");
     }
 
+    m_sent.reserve(200000);
     qint64 memoryAfterFirstHour = 0;
     const qint64 end = Day + WatchdogMinutes * 60 + 60;
     for (qint64 second = 1; second <= end; ++second) {
@@ -127,9 +144,12 @@ TEST_F(ManualClockSoak, ADayOfCallsIsPagedOnScheduleLoggedClosedAndHeldInFlatMem
             debugLines.clear();
         }
         if (second == 3600)
-            memoryAfterFirstHour = residentBytes();
+            memoryAfterFirstHour = engineBytes();
     }
-    const qint64 memoryAtEnd = residentBytes();
+    debugLines.clear();
+    const qint64 memoryAtEnd = engineBytes();
+    for (const Sent& sent : m_sent)
+        m_sentTimes[{sent.capCode, sent.room}].push_back(sent.second);
     RecordProperty("Calls", int(calls.size()));
     RecordProperty("MemoryAfterFirstHourKiB",
                    QString::number(memoryAfterFirstHour / 1024).toStdString());
