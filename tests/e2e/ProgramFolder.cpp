@@ -47,6 +47,22 @@ void ProgramFolder::createDatabase(const QString& path, int pageInterval, int ma
     QSqlDatabase::removeDatabase(name);
 }
 
+void ProgramFolder::addBeds(const QString& path, int count) {
+    const QString name = QUuid::createUuid().toString();
+    {
+        const QSqlDatabase db = Database::open(path, name);
+        for (int bed = 1; bed <= count; ++bed) {
+            Database::execute(db,
+                              "INSERT INTO CallPoints (Value, DisplayValue, "
+                              "IsPersonalisedCallpoint, CurrentResident) VALUES (?, ?, 0, 0)",
+                              {QString::asprintf("%04d", 200 + bed), QString("Bed %1").arg(bed)});
+            Database::execute(db, "INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) "
+                                  "VALUES (last_insert_rowid(), 1)");
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 QProcessEnvironment ProgramFolder::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", filePath("config"));

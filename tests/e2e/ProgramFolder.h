@@ -19,6 +19,10 @@ public:
     static void createDatabase(const QString& path, int pageInterval, int maximumRepages,
                                bool withBob);
 
+    // Adds the beds 1 to `count` (call points 0201, 0202, ...) linked to the group, for the runs
+    // that need many call points.
+    static void addBeds(const QString& path, int count);
+
     // The environment the program runs in: this folder's store, runtime folder and COM links.
     QProcessEnvironment environment() const;
 

@@ -22,19 +22,7 @@ constexpr int Kills = 50;
 // the beds 1 to 40, with no spacing between page commands.
 void createBusyDatabase(const QString& path) {
     ProgramFolder::createDatabase(path, 3, 1000, true);
-    const QString name = QUuid::createUuid().toString();
-    {
-        const QSqlDatabase db = Database::open(path, name);
-        for (int bed = 1; bed <= CallPoints; ++bed) {
-            Database::execute(db,
-                              "INSERT INTO CallPoints (Value, DisplayValue, "
-                              "IsPersonalisedCallpoint, CurrentResident) VALUES (?, ?, 0, 0)",
-                              {QString::asprintf("%04d", 200 + bed), QString("Bed %1").arg(bed)});
-            Database::execute(db, "INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) "
-                                  "VALUES (last_insert_rowid(), 1)");
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
+    ProgramFolder::addBeds(path, CallPoints);
 }
 
 // Pages (not cancellations) that reached the pager unit, by pager user and call-point name. A

@@ -25,19 +25,12 @@ constexpr int SoakSeconds = 570;
 // Anna pages every call; Carl in the same group has his pager switched off.
 void createDatabase(const QString& path) {
     ProgramFolder::createDatabase(path, 20, 3, false);
+    ProgramFolder::addBeds(path, Beds);
     const QString name = QUuid::createUuid().toString();
     {
         const QSqlDatabase db = Database::open(path, name);
         Database::execute(db, "INSERT INTO Pagers (Number, UserName, CapCode, PagerGroupID, "
                               "Enabled) VALUES (9, 'Carl', '1003', 1, 0)");
-        for (int bed = 1; bed <= Beds; ++bed) {
-            Database::execute(db,
-                              "INSERT INTO CallPoints (Value, DisplayValue, "
-                              "IsPersonalisedCallpoint, CurrentResident) VALUES (?, ?, 0, 0)",
-                              {QString::asprintf("%04d", 200 + bed), QString("Bed %1").arg(bed)});
-            Database::execute(db, "INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) "
-                                  "VALUES (last_insert_rowid(), 1)");
-        }
     }
     QSqlDatabase::removeDatabase(name);
 }
