@@ -10,6 +10,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool sqlite3 clang-format
     libtiff-dev poppler-utils libtiff-tools unrtf python3-xlrd
+    ccache qt6-httpserver-dev libqt6sql6-psql postgresql
+    chromium chromium-driver python3-selenium
+    lintian dpkg-dev file
 )
 
 missing=()

@@ -153,6 +153,68 @@ int UpgradeDatabase(const QSqlDatabase& db) {
             Database::execute(db, "UPDATE PagerMacro SET ActivateTrigger2On = 0");
         });
     }
+    if (item.DatabaseVersion() == 10) {
+        // What really left for the pager unit, and a call's length on the monotonic clock. Old
+        // rows keep their meaning: a NULL PageState is a page that was sent when it was logged,
+        // a NULL DurationSeconds a length read from the two times.
+        runStep(db, settings, 11, [&] {
+            if (Database::tableExists(db, "CallTransactionPagers")) {
+                addColumn(db, "CallTransactionPagers", "PageState", "SMALLINT");
+                addColumn(db, "CallTransactionPagers", "DateTimePageLeft", "DATETIME");
+                addColumn(db, "CallTransactionPagers", "PageNotSentReason", "VARCHAR(50)");
+            }
+            addColumn(db, "CallTransactions", "DurationSeconds", "INTEGER");
+        });
+    }
+    if (item.DatabaseVersion() == 11) {
+        runStep(db, settings, 12, [&] {
+            addColumn(db, "Settings", "ResponseTargetMinutes", "INTEGER");
+            Database::execute(db, "UPDATE Settings SET ResponseTargetMinutes = 5");
+        });
+    }
+    if (item.DatabaseVersion() == 12) {
+        runStep(db, settings, 13, [&] {
+            addColumn(db, "PagerGroup", "EscalateAfterMinutes", "INTEGER");
+            Database::execute(db, "UPDATE PagerGroup SET EscalateAfterMinutes = 0");
+            if (Database::tableExists(db, "CallTransactionPagers"))
+                addColumn(db, "CallTransactionPagers", "IsEscalation", "BOOLEAN");
+        });
+    }
+    if (item.DatabaseVersion() == 13) {
+        // The pager unit's protocol; its options are a NameValueCollection text.
+        runStep(db, settings, 14, [&] {
+            addColumn(db, "Settings", "PagerProtocol", "SMALLINT");
+            addColumn(db, "Settings", "PagerProtocolOptions", "VARCHAR(255)");
+            Database::execute(db, "UPDATE Settings SET PagerProtocol = 0, PagerProtocolOptions = ''");
+        });
+    }
+    if (item.DatabaseVersion() == 14) {
+        runStep(db, settings, 15, [&] {
+            addColumn(db, "Settings", "WebEnabled", "BOOLEAN");
+            addColumn(db, "Settings", "WebAddress", "VARCHAR(50)");
+            addColumn(db, "Settings", "WebPort", "INTEGER");
+            addColumn(db, "Settings", "WebPassword", "VARCHAR(50)");
+            addColumn(db, "Settings", "WebCertificateFile", "VARCHAR(255)");
+            addColumn(db, "Settings", "WebKeyFile", "VARCHAR(255)");
+            Database::execute(db, "UPDATE Settings SET WebEnabled = 1, WebAddress = '127.0.0.1', "
+                                  "WebPort = 8747");
+        });
+    }
+    if (item.DatabaseVersion() == 15) {
+        runStep(db, settings, 16, [&] {
+            addColumn(db, "Settings", "GroupHost", "VARCHAR(255)");
+            addColumn(db, "Settings", "GroupPort", "INTEGER");
+            addColumn(db, "Settings", "GroupDatabase", "VARCHAR(63)");
+            addColumn(db, "Settings", "GroupUser", "VARCHAR(63)");
+            addColumn(db, "Settings", "GroupPasswordFile", "VARCHAR(255)");
+            addColumn(db, "Settings", "GroupTlsMode", "VARCHAR(20)");
+            addColumn(db, "Settings", "GroupHomeName", "VARCHAR(100)");
+            addColumn(db, "Settings", "GroupHomeId", "VARCHAR(40)");
+            addColumn(db, "Settings", "GroupShareResidentNames", "BOOLEAN");
+            Database::execute(db, "UPDATE Settings SET GroupPort = 5432, GroupTlsMode = 'prefer', "
+                                  "GroupShareResidentNames = 0");
+        });
+    }
     // The activity reports' indexes change no result, so they need no version of their own.
     try {
         CreateCallLogIndexes(db);

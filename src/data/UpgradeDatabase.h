@@ -5,7 +5,7 @@
 #include <QSqlDatabase>
 
 // The schema version this build expects.
-constexpr int CurrentDatabaseVersion = 10;
+constexpr int CurrentDatabaseVersion = 16;
 
 // A schema step that failed. Nothing of that step is left behind: the step and its version save
 // run in one transaction, so the next start runs it again from a clean state.

@@ -70,6 +70,18 @@ public:
             run("ALTER TABLE PagerMacro ADD COLUMN ActivateTrigger1On SMALLINT DEFAULT 0");
             run("ALTER TABLE PagerMacro ADD COLUMN ActivateTrigger2On SMALLINT DEFAULT 0");
         }
+        if (version >= 11)
+            run("ALTER TABLE CallTransactions ADD COLUMN DurationSeconds INTEGER");
+        if (version >= 12)
+            run("ALTER TABLE Settings ADD COLUMN ResponseTargetMinutes INTEGER DEFAULT 5");
+        if (version >= 13)
+            run("ALTER TABLE PagerGroup ADD COLUMN EscalateAfterMinutes INTEGER DEFAULT 0");
+        if (version >= 14)
+            run("ALTER TABLE Settings ADD COLUMN PagerProtocol SMALLINT DEFAULT 0");
+        if (version >= 15)
+            run("ALTER TABLE Settings ADD COLUMN WebPort INTEGER DEFAULT 8747");
+        if (version >= 16)
+            run("ALTER TABLE Settings ADD COLUMN GroupPort INTEGER DEFAULT 5432");
         if (version >= 0)
             setVersion(version);
     }
@@ -104,7 +116,7 @@ private:
 };
 
 void expectCurrent(const OldDatabase& old) {
-    EXPECT_EQ(old.scalar("SELECT DatabaseVersion FROM Settings").toInt(), 10);
+    EXPECT_EQ(old.scalar("SELECT DatabaseVersion FROM Settings").toInt(), CurrentDatabaseVersion);
     EXPECT_EQ(old.scalar("SELECT SoundSettingNormal FROM Settings").toInt(), 2);
     EXPECT_EQ(old.scalar("SELECT SoundSettingAlert FROM Settings").toInt(), 2);
     EXPECT_EQ(old.scalar("SELECT IgnoreUnnamedCallPoints FROM Settings").toInt(), 0);
@@ -115,11 +127,17 @@ void expectCurrent(const OldDatabase& old) {
     EXPECT_TRUE(Database::columnExists(old.db(), "PagerMacro", "ActivateTrigger2On"));
     EXPECT_FALSE(Database::columnExists(old.db(), "CallTransactions", "CallPoint25"));
     EXPECT_EQ(old.scalar("SELECT AdminPassword FROM Settings").toString(), "pw");
+    EXPECT_TRUE(Database::columnExists(old.db(), "CallTransactions", "DurationSeconds"));
+    EXPECT_EQ(old.scalar("SELECT ResponseTargetMinutes FROM Settings").toInt(), 5);
+    EXPECT_EQ(old.scalar("SELECT count(*) FROM PagerGroup WHERE EscalateAfterMinutes = 0").toInt(), 2);
+    EXPECT_EQ(old.scalar("SELECT PagerProtocol FROM Settings").toInt(), 0);
+    EXPECT_EQ(old.scalar("SELECT WebPort FROM Settings").toInt(), 8747);
+    EXPECT_EQ(old.scalar("SELECT GroupPort FROM Settings").toInt(), 5432);
 }
 
 TEST(UpgradeDatabase, TakesTheSixColumnLayoutToTheCurrentVersion) {
     OldDatabase old(-1);
-    EXPECT_EQ(UpgradeDatabase(old.db()), 10);
+    EXPECT_EQ(UpgradeDatabase(old.db()), CurrentDatabaseVersion);
     expectCurrent(old);
     EXPECT_EQ(old.scalar("SELECT count(*) FROM CallPointsPagerGroups").toInt(), 0);
     EXPECT_EQ(old.scalar("SELECT count(*) FROM PagerMacro").toInt(), 0);
@@ -135,7 +153,7 @@ class UpgradeFromVersion : public ::testing::TestWithParam<int> {};
 
 TEST_P(UpgradeFromVersion, RunsEveryPendingStepInOrder) {
     OldDatabase old(GetParam());
-    EXPECT_EQ(UpgradeDatabase(old.db()), 10);
+    EXPECT_EQ(UpgradeDatabase(old.db()), CurrentDatabaseVersion);
     expectCurrent(old);
     if (GetParam() >= 6 && GetParam() < 8) {
         EXPECT_EQ(old.scalar("SELECT SendToDeviceCode FROM PagerMacro").toInt(), 1);
@@ -146,11 +164,11 @@ TEST_P(UpgradeFromVersion, RunsEveryPendingStepInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOlderVersion, UpgradeFromVersion,
-                         ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9));
+                         ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
 
 TEST(UpgradeDatabase, LeavesTheCurrentAndNewerVersionsUntouched) {
-    for (int version : {10, 11}) {
-        OldDatabase old(10);
+    for (int version : {CurrentDatabaseVersion, CurrentDatabaseVersion + 1}) {
+        OldDatabase old(CurrentDatabaseVersion);
         old.setVersion(version);
         const QString before = old.schema();
         EXPECT_EQ(UpgradeDatabase(old.db()), version);
@@ -159,10 +177,24 @@ TEST(UpgradeDatabase, LeavesTheCurrentAndNewerVersionsUntouched) {
     }
 }
 
+TEST(UpgradeDatabase, OldPageRowsKeepTheirMeaningOfSent) {
+    OldDatabase old(10);
+    old.run("CREATE TABLE CallTransactionPagers (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "TransactionID INTEGER, PagerNumber INTEGER, PagerGroup VARCHAR(50), PagerUser "
+            "VARCHAR(50), DateTimePageSent DATETIME)");
+    old.run("INSERT INTO CallTransactionPagers (TransactionID, PagerNumber, DateTimePageSent) "
+            "VALUES (1, 12, '2026-03-01 10:00:00')");
+    EXPECT_EQ(UpgradeDatabase(old.db()), CurrentDatabaseVersion);
+    for (const char* column : {"PageState", "DateTimePageLeft", "PageNotSentReason", "IsEscalation"})
+        EXPECT_TRUE(Database::columnExists(old.db(), "CallTransactionPagers", column)) << column;
+    EXPECT_TRUE(old.scalar("SELECT PageState FROM CallTransactionPagers").isNull());
+    EXPECT_TRUE(old.scalar("SELECT DurationSeconds FROM CallTransactions WHERE TransID = 1").isNull());
+}
+
 TEST(UpgradeDatabase, ANullVersionCountsAsZero) {
     OldDatabase old(1);
     old.run("UPDATE Settings SET DatabaseVersion = NULL");
-    EXPECT_EQ(UpgradeDatabase(old.db()), 10);
+    EXPECT_EQ(UpgradeDatabase(old.db()), CurrentDatabaseVersion);
 }
 
 TEST(UpgradeDatabase, AFailedStepLeavesNothingHalfDoneAndIsRetriedCleanly) {
@@ -181,7 +213,7 @@ TEST(UpgradeDatabase, AFailedStepLeavesNothingHalfDoneAndIsRetriedCleanly) {
         << "the step's first changes are rolled back with it";
 
     old.run("ALTER TABLE PagerGroup DROP COLUMN IsScheduled");
-    EXPECT_EQ(UpgradeDatabase(old.db()), 10);
+    EXPECT_EQ(UpgradeDatabase(old.db()), CurrentDatabaseVersion);
     expectCurrent(old);
 }
 
@@ -193,7 +225,7 @@ TEST(UpgradeDatabase, ASettingsTableWithoutVersionAndNotTheOldestLayoutIsRefused
 }
 
 TEST(UpgradeDatabase, NeedsTheSettingsRow) {
-    OldDatabase old(10);
+    OldDatabase old(CurrentDatabaseVersion);
     old.run("DELETE FROM Settings");
     EXPECT_THROW(UpgradeDatabase(old.db()), UpgradeError);
 }

@@ -153,11 +153,11 @@ TEST(CallLogIndexes, AnExistingFileGainsThemOnUpgradeWithItsVersionUnchanged) {
     file.execute("DROP INDEX CallTransactionsCallStart");
     file.execute("DROP INDEX CallTransactionPagersTransactionID");
     if (file.scalar("SELECT count(*) FROM Settings").toInt() == 0)
-        file.execute("INSERT INTO Settings (DatabaseVersion) VALUES (10)");
-    EXPECT_EQ(UpgradeDatabase(log.db()), 10);
+        file.execute("INSERT INTO Settings (DatabaseVersion) VALUES (?)", {CurrentDatabaseVersion});
+    EXPECT_EQ(UpgradeDatabase(log.db()), CurrentDatabaseVersion);
     EXPECT_EQ(file.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
                           "('CallTransactionsCallStart', 'CallTransactionPagersTransactionID')")
                   .toInt(),
               2);
-    EXPECT_EQ(UpgradeDatabase(log.db()), 10);
+    EXPECT_EQ(UpgradeDatabase(log.db()), CurrentDatabaseVersion);
 }

@@ -1,4 +1,4 @@
--- The complete current database (schema version 10). Text columns carry their sizes so the
+-- The complete current database (schema version 16). Text columns carry their sizes so the
 -- screens can limit input to them; booleans are 0/1, date-times ISO text, times of day HH:MM:SS.
 -- Each statement ends with ";" at the end of a line.
 
@@ -13,12 +13,30 @@ CREATE TABLE Settings (
     WatchdogMinuteValue REAL,
     ScheduleVolumeUpTime DATETIME,
     ScheduleVolumeDownTime DATETIME,
-    DatabaseVersion INTEGER DEFAULT 10,
+    DatabaseVersion INTEGER DEFAULT 16,
     SoundSettingNormal SMALLINT,
     SoundSettingAlert SMALLINT,
     IgnoreUnnamedCallPoints BOOLEAN,
     DefaultWaitSecondsBetweenPages SMALLINT,
-    PageUsesHandshake BOOLEAN
+    PageUsesHandshake BOOLEAN,
+    ResponseTargetMinutes INTEGER DEFAULT 5,
+    PagerProtocol SMALLINT DEFAULT 0,
+    PagerProtocolOptions VARCHAR(255) DEFAULT '',
+    WebEnabled BOOLEAN DEFAULT 1,
+    WebAddress VARCHAR(50) DEFAULT '127.0.0.1',
+    WebPort INTEGER DEFAULT 8747,
+    WebPassword VARCHAR(50),
+    WebCertificateFile VARCHAR(255),
+    WebKeyFile VARCHAR(255),
+    GroupHost VARCHAR(255),
+    GroupPort INTEGER DEFAULT 5432,
+    GroupDatabase VARCHAR(63),
+    GroupUser VARCHAR(63),
+    GroupPasswordFile VARCHAR(255),
+    GroupTlsMode VARCHAR(20) DEFAULT 'prefer',
+    GroupHomeName VARCHAR(100),
+    GroupHomeId VARCHAR(40),
+    GroupShareResidentNames BOOLEAN DEFAULT 0
 );
 
 CREATE TABLE Residents (
@@ -74,7 +92,8 @@ CREATE TABLE PagerGroup (
     Enabled BOOLEAN,
     ScheduleStartTime DATETIME,
     ScheduleEndTime DATETIME,
-    IsScheduled BOOLEAN
+    IsScheduled BOOLEAN,
+    EscalateAfterMinutes INTEGER DEFAULT 0
 );
 
 CREATE TABLE CallPointsPagerGroups (
@@ -104,7 +123,8 @@ CREATE TABLE CallTransactions (
     CallPoint CHAR(25),
     CallCode VARCHAR(2),
     CallStart DATETIME,
-    CallEnd DATETIME
+    CallEnd DATETIME,
+    DurationSeconds INTEGER
 );
 
 CREATE TABLE CallTransactionPagers (
@@ -113,7 +133,11 @@ CREATE TABLE CallTransactionPagers (
     PagerNumber INTEGER,
     PagerGroup VARCHAR(50),
     PagerUser VARCHAR(50),
-    DateTimePageSent DATETIME
+    DateTimePageSent DATETIME,
+    PageState SMALLINT,
+    DateTimePageLeft DATETIME,
+    PageNotSentReason VARCHAR(50),
+    IsEscalation BOOLEAN
 );
 
 CREATE INDEX IF NOT EXISTS CallTransactionsCallStart ON CallTransactions (CallStart);
