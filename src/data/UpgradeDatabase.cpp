@@ -185,7 +185,8 @@ int UpgradeDatabase(const QSqlDatabase& db) {
         runStep(db, settings, 14, [&] {
             addColumn(db, "Settings", "PagerProtocol", "SMALLINT");
             addColumn(db, "Settings", "PagerProtocolOptions", "VARCHAR(255)");
-            Database::execute(db, "UPDATE Settings SET PagerProtocol = 0, PagerProtocolOptions = ''");
+            Database::execute(db,
+                              "UPDATE Settings SET PagerProtocol = 0, PagerProtocolOptions = ''");
         });
     }
     if (item.DatabaseVersion() == 14) {

@@ -1,7 +1,8 @@
+#include "RecordSet.h"
 #include "Database.h"
 #include "DatabaseError.h"
-#include "RecordSet.h"
 #include "TestDatabase.h"
+#include "UpgradeDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,9 @@ protected:
         for (const char* name : {"Carol", "Anne", "Bob"})
             t.execute("INSERT INTO Rooms (RoomName) VALUES (?)", {QString(name)});
     }
-    void openRooms(RecordSet& rs) { rs.open(t.db(), "SELECT * FROM Rooms ORDER BY ID", {}, "Rooms"); }
+    void openRooms(RecordSet& rs) {
+        rs.open(t.db(), "SELECT * FROM Rooms ORDER BY ID", {}, "Rooms");
+    }
 
     TestDatabase t;
 };
@@ -141,8 +144,9 @@ TEST_F(RecordSetTest, ADeleteOfARowAnotherDeletedFailsAndRollsBack) {
 
 TEST_F(RecordSetTest, ColumnInformationComesFromTheTable) {
     RecordSet rs;
-    rs.open(t.db(), "SELECT Rooms.*, Residents.ID as ResID FROM Rooms LEFT JOIN Residents ON "
-                    "Rooms.ID = Residents.RoomID",
+    rs.open(t.db(),
+            "SELECT Rooms.*, Residents.ID as ResID FROM Rooms LEFT JOIN Residents ON "
+            "Rooms.ID = Residents.RoomID",
             {}, "Rooms");
     EXPECT_EQ(rs.columnInfo("RoomName").definedSize, 50);
     EXPECT_TRUE(rs.columnInfo("RoomName").isText);
@@ -155,7 +159,8 @@ TEST_F(RecordSetTest, ColumnInformationComesFromTheTable) {
 
 TEST_F(RecordSetTest, QueriesTakeBoundValuesAndRejectOtherStatements) {
     RecordSet rs;
-    rs.open(t.db(), "SELECT * FROM Rooms WHERE RoomName = ?", {QString("Anne' OR '1'='1")}, "Rooms");
+    rs.open(t.db(), "SELECT * FROM Rooms WHERE RoomName = ?", {QString("Anne' OR '1'='1")},
+            "Rooms");
     EXPECT_EQ(rs.recordCount(), 0);
     EXPECT_THROW(rs.open(t.db(), "DELETE FROM Rooms", {}, "Rooms"), DatabaseError);
     EXPECT_EQ(t.scalar("SELECT count(*) FROM Rooms").toInt(), 3);
@@ -170,7 +175,7 @@ TEST_F(RecordSetTest, ATableWithoutAKeyIsWrittenByRowIdentity) {
     rs.setValue("AdminPassword", "b");
     rs.updateBatch(t.db());
     EXPECT_EQ(t.scalar("SELECT count(*) FROM Settings WHERE AdminPassword = 'a'").toInt(), 1);
-    EXPECT_EQ(rs.value("DatabaseVersion").toInt(), 10);
+    EXPECT_EQ(rs.value("DatabaseVersion").toInt(), CurrentDatabaseVersion);
 }
 
 } // namespace

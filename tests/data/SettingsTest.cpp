@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "UpgradeDatabase.h"
 #include "clsSettings.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@ protected:
     clsSettings settings;
 };
 
-TEST_F(SettingsTest, ANewDatabaseHasNoSettingsRow) { EXPECT_EQ(settings.Count(), 0); }
+TEST_F(SettingsTest, ANewDatabaseHasNoSettingsRow) {
+    EXPECT_EQ(settings.Count(), 0);
+}
 
 TEST_F(SettingsTest, ARowMadeByAddReadsItsNullDefaults) {
     EXPECT_EQ(settings.Add(), 0);
@@ -31,7 +34,8 @@ TEST_F(SettingsTest, ARowMadeByAddReadsItsNullDefaults) {
     EXPECT_EQ(s.WatchdogMinuteValue(), 0.0f);
     EXPECT_EQ(s.PlayNormalSound(), 2);
     EXPECT_EQ(s.PlayAlertSound(), 2);
-    EXPECT_EQ(s.DatabaseVersion(), 10) << "the installed schema needs no upgrade";
+    EXPECT_EQ(s.DatabaseVersion(), CurrentDatabaseVersion)
+        << "the installed schema needs no upgrade";
     EXPECT_FALSE(s.IgnoreUnnamedCallPoints());
     EXPECT_EQ(s.ScheduleVolumeUpTime(), QTime(12, 0));
     EXPECT_EQ(s.ScheduleVolumeDownTime(), QTime(12, 0));

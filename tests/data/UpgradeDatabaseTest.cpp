@@ -1,5 +1,5 @@
-#include "Database.h"
 #include "UpgradeDatabase.h"
+#include "Database.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -22,7 +22,8 @@ public:
             "SMALLINT, MessagePager VARCHAR(255), MessagePagerCancelled VARCHAR(255), "
             "MessageWorkstation VARCHAR(255))");
         run("INSERT INTO Settings VALUES ('pw', 3, 4, 'page', 'cancel', 'screen')");
-        run("CREATE TABLE CallTransactions (TransID INTEGER PRIMARY KEY AUTOINCREMENT, CallPointCode "
+        run("CREATE TABLE CallTransactions (TransID INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "CallPointCode "
             "VARCHAR(10), CallPoint VARCHAR(50), CallCode VARCHAR(2), CallStart DATETIME, CallEnd "
             "DATETIME)");
         run("INSERT INTO CallTransactions (CallPointCode, CallPoint, CallCode) VALUES ('0130', "
@@ -59,7 +60,8 @@ public:
                 "'Gate', 'open', '')");
         }
         if (version >= 7) {
-            run("ALTER TABLE Settings ADD COLUMN DefaultWaitSecondsBetweenPages SMALLINT DEFAULT 8");
+            run("ALTER TABLE Settings ADD COLUMN DefaultWaitSecondsBetweenPages SMALLINT DEFAULT "
+                "8");
             run("ALTER TABLE Settings ADD COLUMN PageUsesHandshake BOOLEAN DEFAULT 1");
         }
         if (version >= 8)
@@ -99,7 +101,7 @@ public:
     QString schema() const {
         QStringList parts;
         for (const char* table : {"Settings", "CallTransactions", "PagerGroup", "PagerMacro",
-                                     "CallPointsPagerGroups"}) {
+                                  "CallPointsPagerGroups"}) {
             QSqlQuery q(db());
             q.prepare("SELECT sql FROM sqlite_master WHERE name = ?");
             q.addBindValue(QString(table));
@@ -129,7 +131,8 @@ void expectCurrent(const OldDatabase& old) {
     EXPECT_EQ(old.scalar("SELECT AdminPassword FROM Settings").toString(), "pw");
     EXPECT_TRUE(Database::columnExists(old.db(), "CallTransactions", "DurationSeconds"));
     EXPECT_EQ(old.scalar("SELECT ResponseTargetMinutes FROM Settings").toInt(), 5);
-    EXPECT_EQ(old.scalar("SELECT count(*) FROM PagerGroup WHERE EscalateAfterMinutes = 0").toInt(), 2);
+    EXPECT_EQ(old.scalar("SELECT count(*) FROM PagerGroup WHERE EscalateAfterMinutes = 0").toInt(),
+              2);
     EXPECT_EQ(old.scalar("SELECT PagerProtocol FROM Settings").toInt(), 0);
     EXPECT_EQ(old.scalar("SELECT WebPort FROM Settings").toInt(), 8747);
     EXPECT_EQ(old.scalar("SELECT GroupPort FROM Settings").toInt(), 5432);
@@ -159,7 +162,9 @@ TEST_P(UpgradeFromVersion, RunsEveryPendingStepInOrder) {
         EXPECT_EQ(old.scalar("SELECT SendToDeviceCode FROM PagerMacro").toInt(), 1);
     }
     if (GetParam() >= 6) {
-        EXPECT_EQ(old.scalar("SELECT ActivateTrigger1On + ActivateTrigger2On FROM PagerMacro").toInt(), 0);
+        EXPECT_EQ(
+            old.scalar("SELECT ActivateTrigger1On + ActivateTrigger2On FROM PagerMacro").toInt(),
+            0);
     }
 }
 
@@ -185,10 +190,12 @@ TEST(UpgradeDatabase, OldPageRowsKeepTheirMeaningOfSent) {
     old.run("INSERT INTO CallTransactionPagers (TransactionID, PagerNumber, DateTimePageSent) "
             "VALUES (1, 12, '2026-03-01 10:00:00')");
     EXPECT_EQ(UpgradeDatabase(old.db()), CurrentDatabaseVersion);
-    for (const char* column : {"PageState", "DateTimePageLeft", "PageNotSentReason", "IsEscalation"})
+    for (const char* column :
+         {"PageState", "DateTimePageLeft", "PageNotSentReason", "IsEscalation"})
         EXPECT_TRUE(Database::columnExists(old.db(), "CallTransactionPagers", column)) << column;
     EXPECT_TRUE(old.scalar("SELECT PageState FROM CallTransactionPagers").isNull());
-    EXPECT_TRUE(old.scalar("SELECT DurationSeconds FROM CallTransactions WHERE TransID = 1").isNull());
+    EXPECT_TRUE(
+        old.scalar("SELECT DurationSeconds FROM CallTransactions WHERE TransID = 1").isNull());
 }
 
 TEST(UpgradeDatabase, ANullVersionCountsAsZero) {
@@ -236,17 +243,20 @@ TEST(Schema, TheTwoKeysRejectDuplicatesAndNulls) {
     Database::createFile(path);
     {
         QSqlDatabase db = Database::open(path, "keys");
-        Database::execute(db, "INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) VALUES (1, 2)");
+        Database::execute(
+            db, "INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) VALUES (1, 2)");
         EXPECT_THROW(Database::execute(db, "INSERT INTO CallPointsPagerGroups (CallPointId, "
                                            "PagerGroupId) VALUES (1, 2)"),
                      DatabaseError);
         EXPECT_NO_THROW(Database::execute(
             db, "INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) VALUES (2, 1)"));
-        EXPECT_THROW(Database::execute(db, "INSERT INTO CallPointsPagerGroups (CallPointId) VALUES (3)"),
-                     DatabaseError);
+        EXPECT_THROW(
+            Database::execute(db, "INSERT INTO CallPointsPagerGroups (CallPointId) VALUES (3)"),
+            DatabaseError);
 
-        const QString macro = "INSERT INTO PagerMacro (IsEnabled, ToolbarDisplayAs, Macro1, Macro2) "
-                              "VALUES (?, ?, ?, ?)";
+        const QString macro =
+            "INSERT INTO PagerMacro (IsEnabled, ToolbarDisplayAs, Macro1, Macro2) "
+            "VALUES (?, ?, ?, ?)";
         Database::execute(db, macro, {1, "Gate", "open", ""});
         EXPECT_THROW(Database::execute(db, macro, {1, "Gate", "open", ""}), DatabaseError);
         EXPECT_NO_THROW(Database::execute(db, macro, {0, "Gate", "open", ""}));

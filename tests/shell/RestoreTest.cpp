@@ -165,8 +165,36 @@ TEST_F(RestoreTest, AnOlderBackupIsUpgradedAndOneThatCannotBeIsTakenBackOut) {
     };
     const QString older = makeBackup("older.VelmoraBackup", [&](const QSqlDatabase& db) {
         version9(db);
-        Database::execute(db, "ALTER TABLE PagerMacro DROP COLUMN ActivateTrigger1On");
-        Database::execute(db, "ALTER TABLE PagerMacro DROP COLUMN ActivateTrigger2On");
+        // Every column of the steps after 9 goes, so the file is what version 9 left.
+        const QStringList later = {"PagerMacro.ActivateTrigger1On",
+                                   "PagerMacro.ActivateTrigger2On",
+                                   "CallTransactionPagers.PageState",
+                                   "CallTransactionPagers.DateTimePageLeft",
+                                   "CallTransactionPagers.PageNotSentReason",
+                                   "CallTransactionPagers.IsEscalation",
+                                   "CallTransactions.DurationSeconds",
+                                   "PagerGroup.EscalateAfterMinutes",
+                                   "Settings.ResponseTargetMinutes",
+                                   "Settings.PagerProtocol",
+                                   "Settings.PagerProtocolOptions",
+                                   "Settings.WebEnabled",
+                                   "Settings.WebAddress",
+                                   "Settings.WebPort",
+                                   "Settings.WebPassword",
+                                   "Settings.WebCertificateFile",
+                                   "Settings.WebKeyFile",
+                                   "Settings.GroupHost",
+                                   "Settings.GroupPort",
+                                   "Settings.GroupDatabase",
+                                   "Settings.GroupUser",
+                                   "Settings.GroupPasswordFile",
+                                   "Settings.GroupTlsMode",
+                                   "Settings.GroupHomeName",
+                                   "Settings.GroupHomeId",
+                                   "Settings.GroupShareResidentNames"};
+        for (const QString& column : later)
+            Database::execute(db, "ALTER TABLE " + column.section('.', 0, 0) + " DROP COLUMN " +
+                                      column.section('.', 1));
     });
     // Version 9 in name only: the step to 10 finds its columns there and fails.
     const QString broken = makeBackup("broken.VelmoraBackup", version9);
