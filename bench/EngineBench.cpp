@@ -19,10 +19,15 @@ constexpr int PagersPerGroup = 4;
 class StillClock : public Clock {
 public:
     QDateTime now() const override { return m_now; }
-    void advance(int seconds) { m_now = m_now.addSecs(seconds); }
+    qint64 elapsedMs() const override { return m_elapsedMs; }
+    void advance(int seconds) {
+        m_now = m_now.addSecs(seconds);
+        m_elapsedMs += seconds * 1000;
+    }
 
 private:
     QDateTime m_now{QDate(2026, 12, 7), QTime(10, 0)};
+    qint64 m_elapsedMs = 0;
 };
 
 class OpenLine : public SerialLine {

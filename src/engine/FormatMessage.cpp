@@ -1,25 +1,43 @@
 #include "FormatMessage.h"
 
-QString FormatMessage(const QString& templ, const QString& callPointNumberText,
-                      const QString& callPointName, const QString& residentFirstname,
-                      const QString& residentSurname) {
-    QString text = templ;
-    text.replace(QStringLiteral("%C#"), callPointNumberText);
-    text.replace(QStringLiteral("%CN"), callPointName);
-    text.replace(QStringLiteral("%RF"), residentFirstname);
-    text.replace(QStringLiteral("%RS"), residentSurname);
+QString FillPlaceholders(const QString& templ,
+                         std::initializer_list<std::pair<QStringView, QStringView>> values) {
+    QString text;
+    text.reserve(templ.size());
+    const QStringView rest(templ);
+    qsizetype i = 0;
+    while (i < rest.size()) {
+        bool replaced = false;
+        for (const auto& [token, value] : values) {
+            if (!token.isEmpty() && rest.sliced(i).startsWith(token)) {
+                text += value;
+                i += token.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            text += rest[i++];
+    }
     return text;
 }
 
+QString FormatMessage(const QString& templ, const QString& callPointNumberText,
+                      const QString& callPointName, const QString& residentFirstname,
+                      const QString& residentSurname) {
+    return FillPlaceholders(templ, {{u"%C#", callPointNumberText},
+                                    {u"%CN", callPointName},
+                                    {u"%RF", residentFirstname},
+                                    {u"%RS", residentSurname}});
+}
+
 QString FormatPagerMessage(const QString& templ, const MessageFields& fields) {
-    QString text = templ;
-    text.replace(QStringLiteral("%C#"), fields.callPointNumber);
-    text.replace(QStringLiteral("%CN"), fields.callPointName);
-    text.replace(QStringLiteral("%PG"), fields.groupName);
-    text.replace(QStringLiteral("%PU"), fields.pagerUser);
-    text.replace(QStringLiteral("%P#"), fields.pagerNumber);
-    text.replace(QStringLiteral("%PC"), fields.pageCount);
-    text.replace(QStringLiteral("%RF"), fields.residentFirstname);
-    text.replace(QStringLiteral("%RS"), fields.residentSurname);
-    return text;
+    return FillPlaceholders(templ, {{u"%C#", fields.callPointNumber},
+                                    {u"%CN", fields.callPointName},
+                                    {u"%PG", fields.groupName},
+                                    {u"%PU", fields.pagerUser},
+                                    {u"%P#", fields.pagerNumber},
+                                    {u"%PC", fields.pageCount},
+                                    {u"%RF", fields.residentFirstname},
+                                    {u"%RS", fields.residentSurname}});
 }

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+
 // What the placeholders of the message templates stand for on one page.
 struct MessageFields {
     QString callPointNumber;   // "%C#"
@@ -14,11 +17,16 @@ struct MessageFields {
     QString residentSurname;   // "%RS"
 };
 
-// The workstation and cancellation texts: "%C#", "%CN", "%RF" and "%RS", in that order.
+// Replaces every occurrence of each token (case-sensitive) in one scan of the template, so that
+// the text put in for one token (a name holding "%PU") is never replaced again. Where two tokens
+// could match at one place, the earlier in the list wins.
+QString FillPlaceholders(const QString& templ,
+                         std::initializer_list<std::pair<QStringView, QStringView>> values);
+
+// The workstation texts: "%C#", "%CN", "%RF" and "%RS".
 QString FormatMessage(const QString& templ, const QString& callPointNumberText,
                       const QString& callPointName, const QString& residentFirstname,
                       const QString& residentSurname);
 
-// The page text for one pager: every token, in the order of the token list. Each replacement runs
-// on the text the earlier ones left, is case-sensitive and replaces every occurrence.
+// The page text for one pager: every token.
 QString FormatPagerMessage(const QString& templ, const MessageFields& fields);

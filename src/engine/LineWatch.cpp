@@ -9,12 +9,12 @@ LineWatch::LineWatch(QString name, SerialLine& line, const Clock& clock,
 
 void LineWatch::started(bool opened) {
     m_started = true;
-    m_lastTry = m_clock.now();
+    m_lastTryMs = m_clock.elapsedMs();
     setState(opened, opened ? QString() : m_line.errorString());
 }
 
 void LineWatch::failed(const QString& why) {
-    m_lastTry = m_clock.now();
+    m_lastTryMs = m_clock.elapsedMs();
     setState(false, why);
 }
 
@@ -26,10 +26,10 @@ bool LineWatch::poll() {
         failed(m_line.errorString());
     if (m_open)
         return true;
-    const QDateTime now = m_clock.now();
-    if (m_lastTry.isValid() && m_lastTry.secsTo(now) < RetrySeconds)
+    const qint64 nowMs = m_clock.elapsedMs();
+    if (m_lastTryMs && nowMs - *m_lastTryMs < RetrySeconds * 1000)
         return false;
-    m_lastTry = now;
+    m_lastTryMs = nowMs;
     if (m_line.open(m_port()))
         setState(true);
     return m_open;

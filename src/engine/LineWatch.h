@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Clock;
 class SerialLine;
@@ -45,6 +46,8 @@ private:
     std::function<void(const QString&)> m_onChange;
     bool m_started = false;
     bool m_open = false;
+    // Wall time, for people to read.
     QDateTime m_downSince;
-    QDateTime m_lastTry;
+    // The retries are paced on elapsed time.
+    std::optional<qint64> m_lastTryMs;
 };

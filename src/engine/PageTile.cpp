@@ -9,18 +9,17 @@ void PageTile::setLastPagedDateTime(const QDateTime& value) {
     m_lastPagedLine = "Group last paged " + value.toString("h:mm AP");
 }
 
-void PageTile::UpdateRunningTime(const QDateTime& start, const QDateTime& now) {
-    if (!start.isValid())
-        return;
+void PageTile::UpdateRunningTime(qint64 secondsSinceStart) {
     if (m_datePageClosed.isValid()) {
         m_runningTimeLine = QStringLiteral("Cancelled");
         return;
     }
-    // A clock set back must not give a negative length.
-    const qint64 seconds = std::max<qint64>(start.secsTo(now) + 1, 0);
+    const qint64 seconds = std::max<qint64>(secondsSinceStart + 1, 0);
     m_runningTimeLine = QStringLiteral("Call length %1:%2")
                             .arg(seconds / 60)
                             .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (m_resumed)
+        m_runningTimeLine += QStringLiteral(", resumed after a restart");
 }
 
 bool PageTile::AddSentToPagers(const QString& groupName) {

@@ -31,6 +31,12 @@ public:
 
     QString CallPointNumber() const { return m_callPointNumber; }
     void setCallPointNumber(const QString& value) { m_callPointNumber = value; }
+    // The queue item the tile shows, so that a key on the tile closes that very call; 0 for none.
+    qint64 CallId() const { return m_callId; }
+    void setCallId(qint64 value) { m_callId = value; }
+    // The call was raised again after a restart; the fourth line says so.
+    bool Resumed() const { return m_resumed; }
+    void setResumed(bool value) { m_resumed = value; }
     QString Message() const { return m_message; }
     void setMessage(const QString& value) { m_message = value; }
     QString SubMessage() const { return m_subMessage; }
@@ -52,9 +58,9 @@ public:
     bool Visible() const { return m_visible; }
     void setVisible(bool value) { m_visible = value; }
 
-    // Sets the fourth line from the call's start: its length while open, "Cancelled" once
-    // closed. An invalid (zero) start changes nothing.
-    void UpdateRunningTime(const QDateTime& start, const QDateTime& now);
+    // Sets the fourth line from the call's elapsed length: the length while open, "Cancelled"
+    // once closed.
+    void UpdateRunningTime(qint64 secondsSinceStart);
     QString RunningTimeLine() const { return m_runningTimeLine; }
 
     // True, and remembers the group, the first time a group name (in any letter case) is given.
@@ -62,6 +68,8 @@ public:
 
 private:
     QString m_callPointNumber;
+    qint64 m_callId = 0;
+    bool m_resumed = false;
     QString m_message;
     QString m_subMessage = NoActivePagerGroups;
     QDateTime m_lastPaged;

@@ -2,6 +2,8 @@
 
 #include "Clock.h"
 #include "EngineReporter.h"
+#include "PageNotSentReason.h"
+#include "PageOutcome.h"
 #include "SerialLine.h"
 
 namespace {
@@ -27,44 +29,60 @@ void PagerUnitLink::debugLine(const QString& text) const {
 }
 
 void PagerUnitLink::SendToPagerUnit(const QString& capCode, const QString& pageText,
-                                    const QString& groupName, clsQueue::Kind kind, qint64 callId) {
+                                    const QString& groupName, clsQueue::Entry page) {
     // Joined, not formatted: braces in a name or a typed text must reach the pager unchanged.
-    const QString command =
+    page.command =
         QStringLiteral("CA") + capCode + QStringLiteral(" 3 ") + pageText + QLatin1Char('\r');
-    queue({command, kind, callId, capCode});
+    page.capCode = capCode;
+    page.groupName = groupName;
+    queue(page);
     QString line = "[" + m_clock.now().toString("H:mm:ss") + "] ";
     if (!groupName.trimmed().isEmpty())
         line += "Group: '" + groupName + "', ";
-    line += "Sent to Pager: '" + shownWithCarriageReturns(command) + "'";
+    line += "Sent to Pager: '" + shownWithCarriageReturns(page.command) + "'";
     debugLine(line);
 }
 
 void PagerUnitLink::SendToPagerQueue(const QString& command) {
-    queue({command, clsQueue::Kind::First, 0, QString()});
+    clsQueue::Entry page;
+    page.command = command;
+    queue(page);
 }
 
 void PagerUnitLink::queue(const clsQueue::Entry& entry) {
-    QString dropped;
-    if (!m_pageFIFO.Push(entry, &dropped)) {
+    const clsQueue::PushResult pushed = m_pageFIFO.Push(entry);
+    if (!pushed.queued) {
         debugLine("Page FIFO full, repeat page dropped: '" + entry.command + "'");
+        notSent(entry, PageNotSentReason::PastTheBound);
         return;
     }
-    if (!dropped.isEmpty())
-        debugLine("Page FIFO full, oldest repeat page dropped: '" + dropped + "'");
+    if (pushed.dropped) {
+        debugLine("Page FIFO full, oldest repeat page dropped: '" + pushed.dropped->command + "'");
+        notSent(*pushed.dropped, PageNotSentReason::PastTheBound);
+    }
     debugLine("Send to Pager queue: '" + entry.command + "'");
 }
 
-void PagerUnitLink::WithdrawPages(qint64 callId) {
-    const int withdrawn = m_pageFIFO.Withdraw(callId);
-    if (withdrawn > 0)
-        debugLine(QStringLiteral("%1 waiting page(s) of a closed call withdrawn").arg(withdrawn));
+void PagerUnitLink::notSent(const clsQueue::Entry& page, const QString& reason) {
+    if (m_outcome)
+        m_outcome->pageNotSent(page, reason);
+}
+
+void PagerUnitLink::WithdrawPages(qint64 callId, const QString& reason) {
+    const std::vector<clsQueue::Entry> withdrawn = m_pageFIFO.Withdraw(callId);
+    if (withdrawn.empty())
+        return;
+    debugLine(
+        QStringLiteral("%1 waiting page(s) of a closed call withdrawn").arg(withdrawn.size()));
+    for (const clsQueue::Entry& page : withdrawn)
+        notSent(page, reason);
 }
 
 void PagerUnitLink::readAcknowledgement() {
     const QString answer = QString::fromLatin1(m_line.readAll());
     if (answer.toLower().contains(QLatin1String("page sent"))) {
         debugLine("ack: Page Sent");
-        m_dateLastPageSent = m_clock.now().addDays(-1);
+        m_lastSentMs.reset();
     }
 }
 
@@ -73,11 +91,11 @@ void PagerUnitLink::SendNextQueuedPage(bool usePagerHandshake, int secondsBetwee
         return;
     if (usePagerHandshake && m_line.isOpen())
         readAcknowledgement();
-    const QDateTime now = m_clock.now();
-    if (m_dateLastPageSent.addSecs(secondsBetweenPagerPages) > now)
+    const qint64 nowMs = m_clock.elapsedMs();
+    if (m_lastSentMs && nowMs - *m_lastSentMs < qint64(secondsBetweenPagerPages) * 1000)
         return;
-    const QString command = m_pageFIFO.Front();
-    if (command.trimmed().isEmpty()) {
+    const clsQueue::Entry* front = m_pageFIFO.Front();
+    if (front->command.trimmed().isEmpty()) {
         m_pageFIFO.Pop();
         return;
     }
@@ -85,14 +103,21 @@ void PagerUnitLink::SendNextQueuedPage(bool usePagerHandshake, int secondsBetwee
     // the open port refuses stays there too.
     if (!m_line.isOpen())
         return;
-    if (!m_line.write(onTheLine(command))) {
+    if (!m_line.write(onTheLine(front->command))) {
         debugLine("Comm" + m_port + ": write failed (" + m_line.errorString() +
-                  "), kept for the next tick: '" + command + "'");
+                  "), kept for the next tick: '" + front->command + "'");
         return;
     }
-    m_pageFIFO.Pop();
-    debugLine("Comm" + m_port + ": '" + command + "'");
-    m_dateLastPageSent = now;
+    const clsQueue::Entry page = *m_pageFIFO.Pop();
+    debugLine("Comm" + m_port + ": '" + page.command + "'");
+    m_lastSentMs = nowMs;
+    m_dateLastPageSent = m_clock.now();
+    if (page.callId != 0 && page.kind != clsQueue::Kind::Cancellation &&
+        m_pageFIFO.DropCancellations(page.callPointNumber, page.capCode) > 0)
+        debugLine("An earlier cancellation of call point " + QString::number(page.callPointNumber) +
+                  " to " + page.capCode + " dropped: the pager has just been sent a later call");
+    if (m_outcome)
+        m_outcome->pageLeft(page, m_dateLastPageSent);
 }
 
 bool PagerUnitLink::TestAndOpenOutgoingPort(const QString& rememberedPort) {

@@ -6,8 +6,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 class Clock;
 class EngineReporter;
+class PageOutcome;
 class SerialLine;
 
 // Everything that goes out to the pager unit: the page command, the FIFO that holds commands
@@ -18,11 +21,14 @@ public:
     PagerUnitLink(const Clock& clock, SerialLine& pagerLine, EngineReporter& reporter,
                   DebugSink debug);
 
-    // Formats the page command and queues it in its class; nothing is written to the port here.
-    // callId names the call the page belongs to (0: none), so that a repeat is not queued twice
-    // and a cancelled call's waiting pages can be withdrawn.
+    // Told of every page that leaves, and of every page that never will.
+    void setOutcome(PageOutcome* outcome) { m_outcome = outcome; }
+
+    // Formats the page command and queues it; nothing is written to the port here. page says
+    // what the command belongs to (its class, its call, its log row); its command, cap code and
+    // group name are filled in here.
     void SendToPagerUnit(const QString& capCode, const QString& pageText, const QString& groupName,
-                         clsQueue::Kind kind = clsQueue::Kind::First, qint64 callId = 0);
+                         clsQueue::Entry page = {});
     // Queues a complete command unchanged, as a first page of no call.
     void SendToPagerQueue(const QString& command);
     // The send step, run at the end of every tick: writes at most one command. While the pager
@@ -31,26 +37,33 @@ public:
     bool HasWaitingPage(qint64 callId, const QString& capCode) const {
         return m_pageFIFO.HasWaiting(callId, capCode);
     }
-    // Takes a closed call's waiting pages out of the FIFO: they would send staff to a call that
-    // is over.
-    void WithdrawPages(qint64 callId);
+    // Takes a closed call's waiting pages out of the FIFO (they would send staff to a call that is
+    // over); each is a page that never left, for the reason given.
+    void WithdrawPages(qint64 callId, const QString& reason);
     // (Re)opens the pager port on the remembered port text; false after the error message.
     bool TestAndOpenOutgoingPort(const QString& rememberedPort);
 
+    // The wall time the last command was written, for people to read; the spacing is measured
+    // on elapsed time.
     QDateTime DateLastPageSent() const { return m_dateLastPageSent; }
     const clsQueue& PageFIFO() const { return m_pageFIFO; }
 
 private:
     void queue(const clsQueue::Entry& entry);
     void readAcknowledgement();
+    void notSent(const clsQueue::Entry& page, const QString& reason);
     void debugLine(const QString& text) const;
 
     const Clock& m_clock;
     SerialLine& m_line;
     EngineReporter& m_reporter;
     DebugSink m_debug;
+    PageOutcome* m_outcome = nullptr;
     clsQueue m_pageFIFO;
-    // Zero of the system's dates, so the first command of a run goes out at once.
+    // Zero of the system's dates until the first command of the run is written.
     QDateTime m_dateLastPageSent{QDate(1899, 12, 30), QTime(0, 0)};
+    // When the last command was written, on elapsed time; nothing when the next may go at once
+    // (none written yet, or the unit acknowledged the last).
+    std::optional<qint64> m_lastSentMs;
     QString m_port;
 };

@@ -4,8 +4,10 @@
 #include "CallTransactionLog.h"
 #include "Clock.h"
 #include "EngineReporter.h"
+#include "PageNotSentReason.h"
 #include "RememberedValues.h"
 #include "SerialLine.h"
+#include "WatchdogSetting.h"
 
 #include <exception>
 
@@ -34,7 +36,10 @@ PagingEngine::PagingEngine(const QSqlDatabase& db, Devices devices, QObject* par
               m_tiles, m_pagerUnit, m_devices.debug, &m_logWatch}),
       m_dsdWatch(QStringLiteral("DSD line"), m_devices.dsdLine, m_devices.clock, rememberedDsdPort),
       m_pagerWatch(QStringLiteral("Pager line"), m_devices.pagerLine, m_devices.clock,
-                   rememberedPagerPort) {
+                   rememberedPagerPort),
+      m_scanLate(QStringLiteral("scan"), TimerPeriodMs, m_devices.clock, m_devices.debug),
+      m_tickLate(QStringLiteral("queue tick"), TimerPeriodMs, m_devices.clock, m_devices.debug),
+      m_clockSteps(m_devices.clock, m_devices.debug) {
     m_scanTimer.setInterval(TimerPeriodMs);
     m_queueTimer.setInterval(TimerPeriodMs);
     connect(&m_scanTimer, &QTimer::timeout, this, &PagingEngine::scan);
@@ -43,6 +48,7 @@ PagingEngine::PagingEngine(const QSqlDatabase& db, Devices devices, QObject* par
     watchLine(m_devices.pagerLine, m_pagerWatch);
     m_macroTrigger.setPageSentSign([this](bool visible) { emit pageSentSign(visible); });
     m_logWatch.setOnChange([this](const QString& state) { emit callLogStateChanged(state); });
+    m_pagerUnit.setOutcome(&m_queue);
 }
 
 // A line that dies while open closes itself and is tried again every few seconds; every change
@@ -59,14 +65,49 @@ PagingEngine::~PagingEngine() {
     stop();
     m_devices.dsdLine.setOnFailure({});
     m_devices.pagerLine.setOnFailure({});
+    m_pagerUnit.setOutcome(nullptr);
 }
 
 void PagingEngine::start() {
     loadSharedObjects();
+    resumeOpenCalls();
     m_dsdWatch.started(TestAndOpenIncomingPort());
     m_pagerWatch.started(TestAndOpenOutgoingPort());
+    startTimers();
+}
+
+void PagingEngine::startTimers() {
+    m_scanLate.restart();
+    m_tickLate.restart();
     m_scanTimer.start();
     m_queueTimer.start();
+}
+
+void PagingEngine::resumeOpenCalls() {
+    const clsSettingsItem& settings = m_settings.SelectedItem();
+    const bool watchdog = watchdogSwitchedOn(settings);
+    if (settings.WatchdogEnabled() && !watchdog)
+        debugLine(QStringLiteral("The watchdog of %1 minutes is taken as switched off")
+                      .arg(settings.WatchdogMinuteValue()));
+    // A call older than the watchdog's minutes would have been closed by now; with no watchdog,
+    // an hour bounds what is still worth paging.
+    const qint64 windowSeconds =
+        watchdog ? qint64(double(settings.WatchdogMinuteValue()) * 60.0) : 3600;
+    CallTransactionLog log;
+    log.Init(m_db);
+    try {
+        const int stopped = log.markWaitingPagesNotSent(PageNotSentReason::ProgramStopped);
+        if (stopped > 0)
+            debugLine(QStringLiteral("%1 page(s) still waiting when the program stopped never "
+                                     "left")
+                          .arg(stopped));
+        for (const CallTransactionLog::OpenCall& call :
+             log.openCallsSince(m_devices.clock.now().addSecs(-windowSeconds)))
+            m_queue.AddResumed(call.transID, call.callPointCode, call.callStart);
+    } catch (const std::exception& e) {
+        debugLine(QStringLiteral("The calls open when the program stopped could not be read: %1")
+                      .arg(QString::fromUtf8(e.what())));
+    }
 }
 
 void PagingEngine::stop() {
@@ -84,11 +125,6 @@ void PagingEngine::loadSharedObjects() {
     reloadSettings();
     m_macros.Init(m_db);
     reloadMacros();
-    // The cancellation pages of a call cancelled before the first tick need the groups too.
-    loadLogged("pager groups and pagers", [this] {
-        m_pagerGroups.Load(true);
-        m_pagers.Load(-1, true);
-    });
     loadCallPoints();
     loadResidents();
 }
@@ -101,11 +137,12 @@ QStringList PagingEngine::suspendForRestore() {
     QStringList open;
     for (int position = 1; position <= m_queue.Count(); ++position) {
         const clsPagerQueueItem& item = m_queue.Item(position);
-        if (item.DatePageClosed().isValid())
+        if (item.Closed())
             continue;
-        withdrawPages(item.CallId());
+        withdrawPages(item.CallId(), PageNotSentReason::Restore);
         try {
-            log.logClosingTransaction(QString::number(item.TransactionID()), now);
+            log.logClosingTransaction(QString::number(item.TransactionID()), now,
+                                      item.DurationSeconds(m_devices.clock.elapsedMs()));
         } catch (const std::exception& e) {
             debugLine(QStringLiteral("End of call %1 not logged: %2")
                           .arg(item.TransactionID())
@@ -129,8 +166,7 @@ void PagingEngine::resumeAfterRestore(const QStringList& openCalls) {
         if (m_queue.Add(number, 1, QString(), -1, QStringLiteral("NN"), ignored))
             debugLine(QStringLiteral("Call %1 raised again on the restored database").arg(number));
     }
-    m_scanTimer.start();
-    m_queueTimer.start();
+    startTimers();
     emit tilesChanged();
 }
 
@@ -188,6 +224,8 @@ bool PagingEngine::TestAndOpenOutgoingPort() {
 }
 
 void PagingEngine::scan() {
+    if (m_scanTimer.isActive())
+        m_scanLate.ran();
     if (!m_dsdWatch.poll())
         return;
     const QString text = QString::fromLatin1(m_devices.dsdLine.readAll());
@@ -197,6 +235,9 @@ void PagingEngine::scan() {
 }
 
 void PagingEngine::tick() {
+    if (m_queueTimer.isActive())
+        m_tickLate.ran();
+    m_clockSteps.check();
     m_pagerWatch.poll();
     m_tick.run();
     emit tilesChanged();
@@ -211,8 +252,8 @@ void PagingEngine::TriggerPagerMacro(qint32 id) {
     }
 }
 
-bool PagingEngine::removeCall(const QString& callPointNumber, qint32 tileIndex) {
-    const bool removed = m_queue.Remove(callPointNumber, tileIndex);
+bool PagingEngine::removeCall(qint64 callId) {
+    const bool removed = m_queue.RemoveCall(callId);
     emit tilesChanged();
     return removed;
 }
@@ -221,13 +262,17 @@ QDateTime PagingEngine::now() const {
     return m_devices.clock.now();
 }
 
-void PagingEngine::sendToPagerUnit(const QString& capCode, const QString& pageText,
-                                   const QString& groupName, clsQueue::Kind kind) {
-    m_pagerUnit.SendToPagerUnit(capCode, pageText, groupName, kind);
+qint64 PagingEngine::elapsedMs() const {
+    return m_devices.clock.elapsedMs();
 }
 
-void PagingEngine::withdrawPages(qint64 callId) {
-    m_pagerUnit.WithdrawPages(callId);
+void PagingEngine::sendToPagerUnit(const QString& capCode, const QString& pageText,
+                                   const QString& groupName, const clsQueue::Entry& page) {
+    m_pagerUnit.SendToPagerUnit(capCode, pageText, groupName, page);
+}
+
+void PagingEngine::withdrawPages(qint64 callId, const QString& reason) {
+    m_pagerUnit.WithdrawPages(callId, reason);
 }
 
 void PagingEngine::playCallSound() {

@@ -2,7 +2,9 @@
 
 #include "CallLogWatch.h"
 #include "CallPointDirectory.h"
+#include "ClockStepWatch.h"
 #include "DebugSink.h"
+#include "LateTimerWatch.h"
 #include "LineWatch.h"
 #include "PageTileList.h"
 #include "PagerMacroTrigger.h"
@@ -47,8 +49,9 @@ public:
     PagingEngine(const QSqlDatabase& db, Devices devices, QObject* parent = nullptr);
     ~PagingEngine() override;
 
-    // Creates and loads the shared objects in the main window's order, opens the incoming and
-    // the outgoing port, and starts the scan and queue timers.
+    // Creates and loads the shared objects in the main window's order, raises again the calls
+    // that were open when the program last stopped, opens the incoming and the outgoing port,
+    // and starts the scan and queue timers.
     void start();
     // Stops both timers; the ports stay as they are.
     void stop();
@@ -67,8 +70,9 @@ public:
     QString callLogState() const { return m_logWatch.stateText(); }
     void TriggerPagerMacro(qint32 id);
 
-    // A call closed by hand (a tile's Delete key, the queue view): its cancellation is paged.
-    bool removeCall(const QString& callPointNumber, qint32 tileIndex);
+    // A call closed by hand (a tile's Delete key, the queue view): that very call, by its ID,
+    // when it is still open; its cancellation is paged.
+    bool removeCall(qint64 callId);
 
     // A restore of the database. suspendForRestore stops the timers, closes every open call in
     // the log of the database that goes (its waiting pages withdrawn) and empties the queue and
@@ -107,12 +111,11 @@ signals:
 
 private:
     QDateTime now() const override;
+    qint64 elapsedMs() const override;
     const CallPointDirectory& callPointDirectory() const override { return m_directory; }
-    clsPagerGroups& pagerGroups() override { return m_pagerGroups; }
-    clsPagers& pagers() override { return m_pagers; }
     void sendToPagerUnit(const QString& capCode, const QString& pageText, const QString& groupName,
-                         clsQueue::Kind kind) override;
-    void withdrawPages(qint64 callId) override;
+                         const clsQueue::Entry& page) override;
+    void withdrawPages(qint64 callId, const QString& reason) override;
     void playCallSound() override;
     void triggerCallPointMacros(qint32 callPointNumber, qint16 activateOn) override;
 
@@ -121,6 +124,9 @@ private:
     void loadSharedObjects();
     void watchLine(SerialLine& line, LineWatch& watch);
     void rebuildDirectory();
+    // The calls whose log rows a crash, a kill or a stop left open, raised again.
+    void resumeOpenCalls();
+    void startTimers();
     template <class Load> void loadLogged(const char* what, Load load);
 
     QSqlDatabase m_db;
@@ -142,4 +148,7 @@ private:
     LineWatch m_pagerWatch;
     QTimer m_scanTimer;
     QTimer m_queueTimer;
+    LateTimerWatch m_scanLate;
+    LateTimerWatch m_tickLate;
+    ClockStepWatch m_clockSteps;
 };

@@ -6,6 +6,7 @@
 #include "PageTileList.h"
 #include "PagerUnitLink.h"
 #include "SqlTransaction.h"
+#include "WatchdogSetting.h"
 #include "clsPagerGroups.h"
 #include "clsPagerQueue.h"
 #include "clsPagers.h"
@@ -27,7 +28,7 @@ QString errorText(const std::exception& e) {
 
 void QueueTick::run() {
     m_now = m_parts.clock.now();
-    m_nowMs = m_now.toMSecsSinceEpoch();
+    m_nowMs = m_parts.clock.elapsedMs();
     m_workstationTemplate = m_parts.settings.SelectedItem().MessageWorkstation();
     m_pagerTemplate = m_parts.settings.SelectedItem().MessagePager();
     reloadGroupsAndPagers();
@@ -46,7 +47,7 @@ void QueueTick::run() {
     }
     pageCalls();
     const clsSettingsItem& settings = m_parts.settings.SelectedItem();
-    m_parts.queue.RemovePermanently(settings.WatchdogMinuteValue(), settings.WatchdogEnabled(),
+    m_parts.queue.RemovePermanently(settings.WatchdogMinuteValue(), watchdogSwitchedOn(settings),
                                     CustomPageLifetimeSeconds);
     if (batch) {
         try {
@@ -77,8 +78,13 @@ void QueueTick::pageCalls() {
                 m_parts.callPoints.find(item.CallPointNumber());
             refreshTile(item, callPoint, tile);
             for (const Group& group : std::as_const(m_groups)) {
-                if (isDue(item, group, callPoint.id))
-                    page(item, group, callPoint, tile);
+                if (!isDue(item, group, callPoint.id))
+                    continue;
+                // The group's count, its line on the tile and "Group last paged" move only when
+                // a page of it is queued.
+                const QList<const Pager*> due = pagersToPage(item, group);
+                if (!due.isEmpty())
+                    page(item, group, callPoint, tile, due);
             }
         } catch (const std::exception& e) {
             debugLine(QStringLiteral("Call %1 skipped in this tick: %2")
@@ -134,6 +140,8 @@ void QueueTick::refreshTile(clsPagerQueueItem& item, const CallPointDirectory::E
                             PageTile& tile) {
     const QString numberText = QString::number(item.CallPointNumber());
     tile.setCallPointNumber(numberText);
+    tile.setCallId(item.CallId());
+    tile.setResumed(item.Resumed());
     tile.setMessage(item.IsCustomPage()
                         ? item.OverridePagerMessage()
                         : FormatMessage(m_workstationTemplate, numberText, callPoint.displayName,
@@ -141,13 +149,14 @@ void QueueTick::refreshTile(clsPagerQueueItem& item, const CallPointDirectory::E
     tile.setSubMessage(item.SubMessage().isEmpty() ? PageTile::NoActivePagerGroups
                                                    : item.SubMessage());
     tile.setDatePageClosed(item.DatePageClosed());
-    tile.UpdateRunningTime(item.DatePageCreated(), m_now);
+    tile.UpdateRunningTime(item.AgeMs(m_nowMs) / 1000);
     tile.setVisible(true);
-    if (item.DatePageClosed().isValid()) {
-        if (item.DatePageClosed().addSecs(ClosedTileSeconds) > m_now) {
+    if (item.Closed()) {
+        if (item.ClosedForMs(m_nowMs) < ClosedTileSeconds * 1000) {
             tile.setBackColor(PageTileColor::Closed);
         } else {
             tile.setCallPointNumber(QString());
+            tile.setCallId(0);
             tile.setVisible(false);
         }
     } else {
@@ -160,16 +169,30 @@ bool QueueTick::isDue(const clsPagerQueueItem& item, const Group& group, qint32 
     const bool eligible =
         item.IsCustomPage() ? group.id == item.OverridePagerGroupID()
                             : group.active && m_parts.pagerGroups.LinkLoaded(callPointID, group.id);
-    return eligible && item.NumberOfTimesPaged(group.id) <= group.maximumRepageNumber &&
-           item.secondsSinceLastPage(group.id, group.pageInterval, m_nowMs) >= group.pageInterval &&
-           !item.Closed(m_now);
+    return eligible && !item.Closed() &&
+           item.secondsSinceLastPage(group.id, group.pageInterval, m_nowMs) >= group.pageInterval;
+}
+
+// The group's pagers that get this page: each until it has had the group's limit of pages of the
+// call, except one whose earlier page of the call still waits (a second behind it would say
+// nothing new), and that skip does not count against its limit.
+QList<const QueueTick::Pager*> QueueTick::pagersToPage(const clsPagerQueueItem& item,
+                                                       const Group& group) const {
+    QList<const Pager*> due;
+    const auto pagers = m_pagersByGroup.constFind(group.id);
+    if (pagers == m_pagersByGroup.cend())
+        return due;
+    for (const Pager& pager : *pagers) {
+        if (item.PagesTo(group.id, pager.capCode) <= group.maximumRepageNumber &&
+            !m_parts.pagerUnit.HasWaitingPage(item.CallId(), pager.capCode))
+            due.append(&pager);
+    }
+    return due;
 }
 
 void QueueTick::page(clsPagerQueueItem& item, const Group& group,
-                     const CallPointDirectory::Entry& callPoint, PageTile& tile) {
-    // The first page of a call (or of a custom page) to a group goes ahead of every repeat.
-    const clsQueue::Kind kind =
-        item.NumberOfTimesPaged(group.id) == 0 ? clsQueue::Kind::First : clsQueue::Kind::Repeat;
+                     const CallPointDirectory::Entry& callPoint, PageTile& tile,
+                     const QList<const Pager*>& due) {
     item.incrementNumberOfTimesPaged(group.id);
 
     QString subMessage = tile.SubMessage();
@@ -190,24 +213,29 @@ void QueueTick::page(clsPagerQueueItem& item, const Group& group,
                          QString::number(item.NumberOfTimesPaged(group.id)),
                          callPoint.residentFirstname,
                          callPoint.residentSurname};
-    for (const Pager& pager : m_pagersByGroup.value(group.id)) {
-        // A pager still waiting for this call's previous page gets no second one behind it.
-        if (kind == clsQueue::Kind::Repeat &&
-            m_parts.pagerUnit.HasWaitingPage(item.CallId(), pager.capCode))
-            continue;
-        m_parts.queue.logTransactionPager(item.TransactionID(), pager.number, group.name, m_now,
-                                          pager.userName);
-        fields.pagerUser = pager.userName;
-        fields.pagerNumber = QString::number(pager.number);
+    for (const Pager* pager : due) {
+        // A pager's first page of the call goes ahead of every repeat.
+        clsQueue::Entry page;
+        page.kind = item.PagesTo(group.id, pager->capCode) == 0 ? clsQueue::Kind::First
+                                                                : clsQueue::Kind::Repeat;
+        item.countPageTo(group.id, pager->capCode);
+        page.callId = item.CallId();
+        page.callPointNumber = item.CallPointNumber();
+        page.reached = static_cast<qint32>(item.PagersReached().size());
+        page.logRowId = m_parts.queue.logTransactionPager(item.TransactionID(), pager->number,
+                                                          group.name, m_now, pager->userName);
+        fields.pagerUser = pager->userName;
+        fields.pagerNumber = QString::number(pager->number);
         const QString text = item.IsCustomPage() ? item.OverridePagerMessage()
                                                  : FormatPagerMessage(m_pagerTemplate, fields);
         tile.setSubMessage(tile.SubMessage() +
-                           (pager.hasUserName ? pager.userName
-                                              : QLatin1Char('#') + QString::number(pager.number)) +
+                           (pager->hasUserName
+                                ? pager->userName
+                                : QLatin1Char('#') + QString::number(pager->number)) +
                            QStringLiteral(", "));
         item.setSubMessage(tile.SubMessage());
         tile.setBackColor(PageTileColor::PageSent);
-        m_parts.pagerUnit.SendToPagerUnit(pager.capCode, text, group.name, kind, item.CallId());
+        m_parts.pagerUnit.SendToPagerUnit(pager->capCode, text, group.name, page);
     }
     if (tile.SubMessage().endsWith(QStringLiteral(", "))) {
         tile.setSubMessage(tile.SubMessage().chopped(2));

@@ -64,8 +64,10 @@ private:
     void refreshTile(clsPagerQueueItem& item, const CallPointDirectory::Entry& callPoint,
                      PageTile& tile);
     bool isDue(const clsPagerQueueItem& item, const Group& group, qint32 callPointID) const;
+    QList<const Pager*> pagersToPage(const clsPagerQueueItem& item, const Group& group) const;
     void page(clsPagerQueueItem& item, const Group& group,
-              const CallPointDirectory::Entry& callPoint, PageTile& tile);
+              const CallPointDirectory::Entry& callPoint, PageTile& tile,
+              const QList<const Pager*>& due);
     void debugLine(const QString& text) const;
 
     Parts m_parts;

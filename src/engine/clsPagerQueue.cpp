@@ -2,10 +2,10 @@
 
 #include "CallCodeParser.h"
 #include "CallPointDirectory.h"
+#include "FormatMessage.h"
+#include "PageNotSentReason.h"
 #include "PagerQueueHost.h"
 #include "clsCallpoints.h"
-#include "clsPagerGroups.h"
-#include "clsPagers.h"
 
 #include <QLocale>
 
@@ -70,9 +70,8 @@ int clsPagerQueue::exists(const QString& callPointNumber) const {
 int clsPagerQueue::exists(qint32 callPointNumber) const {
     // A call that has closed, its tile still red for a few seconds, does not take in a new call
     // from the same call point: the new call would be lost.
-    const QDateTime now = m_host->now();
     for (size_t i = 0; i < m_numbers.size(); ++i) {
-        if (m_numbers[i] == callPointNumber && !m_items[i]->Closed(now))
+        if (m_numbers[i] == callPointNumber && !m_items[i]->Closed())
             return static_cast<int>(i) + 1;
     }
     return -1;
@@ -98,22 +97,45 @@ bool clsPagerQueue::Add(const QString& callPointNumber, qint16 priority,
         return false;
     }
     const qint32 transactionID = logOpeningTransaction(callPointNumber, name, callCode);
-
-    auto item = std::make_unique<clsPagerQueueItem>();
-    item->setCallId(++m_lastCallId);
-    item->setCallPointNumber(*number);
-    item->setDatePageCreated(m_host->now());
-    item->setNumberOfTimesCallPointWasCalled(1);
-    item->setPriority(priority);
-    item->setOverridePagerMessage(overrideMessage);
-    item->setOverridePagerGroupID(overrideGroupID);
-    item->setTransactionID(transactionID);
-    m_items.push_back(std::move(item));
-    m_numbers.push_back(*number);
+    clsPagerQueueItem& item = append(*number, transactionID);
+    item.setCreated(m_host->now(), m_host->elapsedMs());
+    item.setPriority(priority);
+    item.setOverridePagerMessage(overrideMessage);
+    item.setOverridePagerGroupID(overrideGroupID);
 
     debugLine(QStringLiteral("Added to queue: %1 - %2")
                   .arg(callPointNumber, defaultTimeText(m_host->now().time())));
     return true;
+}
+
+bool clsPagerQueue::AddResumed(qint32 transactionID, const QString& callPointNumber,
+                               const QDateTime& callStart) {
+    const std::optional<qint32> number = toNumber(callPointNumber);
+    if (!number || exists(*number) != -1)
+        return false;
+    // The call's age on elapsed time is what the wall clock says now; a clock set back since
+    // then makes it a call of this moment, never one from the future.
+    const QDateTime now = m_host->now();
+    const qint64 ageMs = std::max<qint64>(0, callStart.msecsTo(now));
+    const qint64 nowMs = m_host->elapsedMs();
+    clsPagerQueueItem& item = append(*number, transactionID);
+    item.setCreated(callStart, nowMs - ageMs);
+    item.setResumed(nowMs);
+    debugLine(QStringLiteral("Resumed after a restart: %1, started %2 (TransID %3)")
+                  .arg(callPointNumber, defaultTimeText(callStart.time()))
+                  .arg(transactionID));
+    return true;
+}
+
+clsPagerQueueItem& clsPagerQueue::append(qint32 callPointNumber, qint32 transactionID) {
+    auto item = std::make_unique<clsPagerQueueItem>();
+    item->setCallId(++m_lastCallId);
+    item->setCallPointNumber(callPointNumber);
+    item->setNumberOfTimesCallPointWasCalled(1);
+    item->setTransactionID(transactionID);
+    m_items.push_back(std::move(item));
+    m_numbers.push_back(callPointNumber);
+    return *m_items.back();
 }
 
 QString clsPagerQueue::lookUpCallPointName(const QString& callPointNumber) {
@@ -133,81 +155,106 @@ QString clsPagerQueue::lookUpCallPointName(const QString& callPointNumber) {
     }
 }
 
+QString clsPagerQueue::cancellationMessage(const QString& callPointNumberText,
+                                           qint32 callPointNumber) const {
+    return FillPlaceholders(
+        m_messagePagerCancelled,
+        {{u"%C#", callPointNumberText},
+         {u"%CN", m_host->callPointDirectory().find(callPointNumber).displayName}});
+}
+
 bool clsPagerQueue::Remove(const QString& callPointNumber, qint32 /*tileIndex*/) {
     const std::optional<qint32> number = toNumber(callPointNumber);
     if (!number)
         return false;
-    QString message = m_messagePagerCancelled;
-    message.replace(QStringLiteral("%C#"), callPointNumber);
-    message.replace(QStringLiteral("%CN"), m_host->callPointDirectory().find(*number).displayName);
-
+    const QString message = cancellationMessage(callPointNumber, *number);
     bool result = false;
     for (int position = 1; position <= Count(); ++position) {
         clsPagerQueueItem& item = Item(position);
         // A call already closed keeps the end it was logged with.
-        if (item.CallPointNumber() != *number || item.Closed(m_host->now()))
+        if (item.CallPointNumber() != *number || item.Closed())
             continue;
-        close(item, m_host->now(), true);
+        close(item, PageNotSentReason::Cancelled);
         result = true;
-        sendCancellation(item.CallPointNumber(), message);
+        sendCancellation(item, message);
     }
     return result;
 }
 
-void clsPagerQueue::sendCancellation(qint32 callPointNumber, const QString& message) {
-    const qint32 callPointID = m_host->callPointDirectory().find(callPointNumber).id;
-    clsPagerGroups& groups = m_host->pagerGroups();
-    clsPagers& pagers = m_host->pagers();
-    const QTime timeOfDay = m_host->now().time();
-    for (int g = 0; g < groups.Count(); ++g) {
-        // One group that cannot be read must not keep the cancellation from the others.
-        try {
-            const clsPagerGroup& group = groups.Items(g);
-            const qint32 groupID = group.ID();
-            if (!groups.CallPointBelongsToPagerGroup(callPointID, groupID) ||
-                !group.Active(timeOfDay))
-                continue;
-            const QString groupName = group.Name();
-            for (int p = 0; p < pagers.Count(); ++p) {
-                const clsPager& pager = pagers.Items(p);
-                if (pager.PagerGroupID() == groupID)
-                    m_host->sendToPagerUnit(pager.CapCode(), message, groupName,
-                                            clsQueue::Kind::Cancellation);
-            }
-        } catch (const std::exception& e) {
-            debugLine(QStringLiteral("Cancellation of %1 skipped a pager group: %2")
-                          .arg(callPointNumber)
-                          .arg(QString::fromUtf8(e.what())));
-        }
-    }
+bool clsPagerQueue::RemoveCall(qint64 callId) {
+    clsPagerQueueItem* item = itemOfCall(callId);
+    if (!item || item->Closed())
+        return false;
+    close(*item, PageNotSentReason::Cancelled);
+    sendCancellation(*item, cancellationMessage(QString::number(item->CallPointNumber()),
+                                                item->CallPointNumber()));
+    return true;
+}
+
+clsPagerQueueItem* clsPagerQueue::itemOfCall(qint64 callId) {
+    const auto found = std::find_if(m_items.begin(), m_items.end(),
+                                    [&](const auto& item) { return item->CallId() == callId; });
+    return found == m_items.end() ? nullptr : found->get();
+}
+
+// The cancellation goes to every pager a page of the call has reached, and only to them: a
+// pager whose page was withdrawn before it left never heard of the call. A page typed by staff
+// is not cancelled.
+void clsPagerQueue::sendCancellation(const clsPagerQueueItem& item, const QString& message) {
+    if (item.IsCustomPage())
+        return;
+    clsQueue::Entry page;
+    page.kind = clsQueue::Kind::Cancellation;
+    page.callId = item.CallId();
+    page.callPointNumber = item.CallPointNumber();
+    // Copied first: queuing a page may run code that changes the item.
+    const std::vector<clsPagerQueueItem::PagerReached> reached = item.PagersReached();
+    for (const clsPagerQueueItem::PagerReached& pager : reached)
+        m_host->sendToPagerUnit(pager.capCode, message, pager.groupName, page);
 }
 
 void clsPagerQueue::RemovePermanently(float watchdogMinutes, bool watchdogEnabled,
                                       qint32 customLifetimeSeconds) {
-    const QDateTime now = m_host->now();
+    const qint64 nowMs = m_host->elapsedMs();
     const qint64 watchdogMs = qint64(double(watchdogMinutes) * 60000.0);
     for (int position = Count(); position >= 1; --position) {
         clsPagerQueueItem& item = Item(position);
-        if (item.DatePageClosed().isValid()) {
-            if (item.DatePageClosed().addSecs(ClosedItemSeconds) < now) {
+        if (item.Closed()) {
+            if (item.ClosedForMs(nowMs) > ClosedItemSeconds * 1000) {
                 m_items.erase(m_items.begin() + (position - 1));
                 m_numbers.erase(m_numbers.begin() + (position - 1));
             }
             continue;
         }
-        if (watchdogEnabled && item.DatePageCreated().addMSecs(watchdogMs) < now)
-            close(item, now, true);
+        if (watchdogEnabled && item.AgeMs(nowMs) > watchdogMs)
+            close(item, PageNotSentReason::Watchdog);
         else if (item.IsCustomPage() &&
-                 item.DatePageCreated().addSecs(customLifetimeSeconds - ClosedItemSeconds) < now)
-            close(item, now, false);
+                 item.AgeMs(nowMs) > qint64(customLifetimeSeconds - ClosedItemSeconds) * 1000)
+            close(item, QString());
     }
 }
 
-void clsPagerQueue::close(clsPagerQueueItem& item, const QDateTime& now, bool withdraw) {
-    item.setDatePageClosed(now);
-    if (withdraw)
-        m_host->withdrawPages(item.CallId());
-    logClosingTransaction(QString::number(item.TransactionID()));
+void clsPagerQueue::close(clsPagerQueueItem& item, const QString& withdrawReason) {
+    item.setClosed(m_host->now(), m_host->elapsedMs());
+    if (!withdrawReason.isEmpty())
+        m_host->withdrawPages(item.CallId(), withdrawReason);
+    logClosingTransaction(item);
+}
+
+void clsPagerQueue::pageLeft(const clsQueue::Entry& page, const QDateTime& left) {
+    if (page.kind != clsQueue::Kind::Cancellation) {
+        if (clsPagerQueueItem* item = itemOfCall(page.callId))
+            item->addPagerReached(page.capCode, page.groupName);
+    }
+    if (page.logRowId != 0)
+        logged(QStringLiteral("Departure of page %1").arg(page.logRowId),
+               [&] { m_log.markPageLeft(page.logRowId, left); });
+}
+
+void clsPagerQueue::pageNotSent(const clsQueue::Entry& page, const QString& reason) {
+    if (page.logRowId != 0)
+        logged(QStringLiteral("Page %1 never sent").arg(page.logRowId),
+               [&] { m_log.markPageNotSent(page.logRowId, reason); });
 }
 
 void clsPagerQueue::ProcessCallPoint(const QString& text) {
@@ -262,52 +309,41 @@ void clsPagerQueue::debugLine(const QString& text) const {
 // worse than a gap in the log. Its pages and its end are then logged under TransID 0.
 qint32 clsPagerQueue::logOpeningTransaction(const QString& callPointCode,
                                             const QString& callPointName, const QString& callCode) {
-    try {
-        const qint32 transactionID =
+    qint32 transactionID = 0;
+    logged(QStringLiteral("Call %1").arg(callPointCode), [&] {
+        transactionID =
             m_log.logOpeningTransaction(callPointCode, callPointName, callCode, m_host->now());
-        if (m_logWatch)
-            m_logWatch->written();
-        return transactionID;
-    } catch (const std::exception& e) {
-        debugLine(QStringLiteral("Call %1 not logged: %2")
-                      .arg(callPointCode, QString::fromUtf8(e.what())));
-        logFailed(e);
-        return 0;
-    }
+    });
+    return transactionID;
 }
 
 qint32 clsPagerQueue::logTransactionPager(qint32 transactionID, qint32 pagerNumber,
                                           const QString& pagerGroup,
                                           const QDateTime& dateTimePageSent,
                                           const QString& pagerUser) {
-    try {
-        const qint32 id = m_log.logTransactionPager(transactionID, pagerNumber, pagerGroup,
-                                                    dateTimePageSent, pagerUser);
-        if (m_logWatch)
-            m_logWatch->written();
-        return id;
-    } catch (const std::exception& e) {
-        debugLine(QStringLiteral("Page to pager %1 not logged: %2")
-                      .arg(pagerNumber)
-                      .arg(QString::fromUtf8(e.what())));
-        logFailed(e);
-        return 0;
-    }
+    qint32 id = 0;
+    logged(QStringLiteral("Page to pager %1").arg(pagerNumber), [&] {
+        id = m_log.logTransactionPager(transactionID, pagerNumber, pagerGroup, dateTimePageSent,
+                                       pagerUser);
+    });
+    return id;
 }
 
-void clsPagerQueue::logClosingTransaction(const QString& transactionID) {
+void clsPagerQueue::logClosingTransaction(const clsPagerQueueItem& item) {
+    logged(QStringLiteral("End of call %1").arg(item.TransactionID()), [&] {
+        m_log.logClosingTransaction(QString::number(item.TransactionID()), m_host->now(),
+                                    item.DurationSeconds(m_host->elapsedMs()));
+    });
+}
+
+template <class Write> void clsPagerQueue::logged(const QString& what, Write write) {
     try {
-        m_log.logClosingTransaction(transactionID, m_host->now());
+        write();
         if (m_logWatch)
             m_logWatch->written();
     } catch (const std::exception& e) {
-        debugLine(QStringLiteral("End of call %1 not logged: %2")
-                      .arg(transactionID, QString::fromUtf8(e.what())));
-        logFailed(e);
+        debugLine(QStringLiteral("%1 not logged: %2").arg(what, QString::fromUtf8(e.what())));
+        if (m_logWatch)
+            m_logWatch->failed(QString::fromUtf8(e.what()));
     }
-}
-
-void clsPagerQueue::logFailed(const std::exception& e) {
-    if (m_logWatch)
-        m_logWatch->failed(QString::fromUtf8(e.what()));
 }

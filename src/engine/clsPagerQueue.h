@@ -3,6 +3,7 @@
 #include "CallLogWatch.h"
 #include "CallTransactionLog.h"
 #include "DebugSink.h"
+#include "PageOutcome.h"
 #include "clsPagerQueueItem.h"
 #include "clsSettings.h"
 
@@ -18,7 +19,7 @@ class PagerQueueHost;
 // the queue to expire and drop them; the queue writes the call log as items open and close.
 // Everything runs on the one thread, but a macro's wait may run a scan or a tick inside intake,
 // so no operation keeps a reference to an item across a call out of the queue.
-class clsPagerQueue {
+class clsPagerQueue : public PageOutcome {
 public:
     // Reads the queue's own settings (cancellation text, call sound, refusal of unnamed call
     // points) once for the whole run.
@@ -41,6 +42,14 @@ public:
     bool Add(const QString& callPointNumber, qint16 priority, const QString& overrideMessage,
              qint32 overrideGroupID, const QString& callCode, bool& ignored);
     bool Remove(const QString& callPointNumber, qint32 tileIndex);
+    // Closes the one call with that ID, as a cancel would, when it is still open: a tile or a
+    // queue-view row closes the call it shows, never a newer call of the same call point.
+    bool RemoveCall(qint64 callId);
+    // Raises a call again whose log row was left open when the program stopped: the same row,
+    // its start, its groups paged again from the first page. False when the call point already
+    // has an open call.
+    bool AddResumed(qint32 transactionID, const QString& callPointNumber,
+                    const QDateTime& callStart);
     void RemovePermanently(float watchdogMinutes, bool watchdogEnabled,
                            qint32 customLifetimeSeconds);
 
@@ -53,19 +62,30 @@ public:
     qint32 logTransactionPager(qint32 transactionID, qint32 pagerNumber, const QString& pagerGroup,
                                const QDateTime& dateTimePageSent, const QString& pagerUser);
 
+    // A page left for the pager unit: its pager hears of the call's cancellation, and its row
+    // says when it left.
+    void pageLeft(const clsQueue::Entry& page, const QDateTime& left) override;
+    // A page that never left: its row says why.
+    void pageNotSent(const clsQueue::Entry& page, const QString& reason) override;
+
 private:
     void newCall(const QString& number);
     void cancelCall(const QString& number);
-    void sendCancellation(qint32 callPointNumber, const QString& message);
+    void sendCancellation(const clsPagerQueueItem& item, const QString& message);
+    QString cancellationMessage(const QString& callPointNumberText, qint32 callPointNumber) const;
     QString lookUpCallPointName(const QString& callPointNumber);
+    clsPagerQueueItem& append(qint32 callPointNumber, qint32 transactionID);
     qint32 logOpeningTransaction(const QString& callPointCode, const QString& callPointName,
                                  const QString& callCode);
-    void logClosingTransaction(const QString& transactionID);
+    void logClosingTransaction(const clsPagerQueueItem& item);
+    // Runs one write to the log; a failure is a debug line naming what was not logged.
+    template <class Write> void logged(const QString& what, Write write);
     void debugLine(const QString& text) const;
-    void logFailed(const std::exception& e);
-    // withdraw: the call is over (cancelled or given up by the watchdog), so its pages still
-    // waiting are taken out of the page FIFO. A custom page that merely expired keeps them.
-    void close(clsPagerQueueItem& item, const QDateTime& now, bool withdraw);
+    // withdrawReason: the call is over (cancelled or given up by the watchdog), so its pages still
+    // waiting are taken out of the page FIFO for that reason. A custom page that merely expired
+    // (no reason) keeps them.
+    void close(clsPagerQueueItem& item, const QString& withdrawReason);
+    clsPagerQueueItem* itemOfCall(qint64 callId);
 
     QSqlDatabase m_db;
     PagerQueueHost* m_host = nullptr;

@@ -4,8 +4,14 @@
 #include <QHash>
 #include <QString>
 
-// One call in the pager queue, open or closed a few seconds ago. Its repeat schedule is its
-// creation time and how often it has paged each group; a null DatePageClosed means open.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+// One call in the pager queue, open or closed a few seconds ago. Its dates are wall time, for
+// the tile and the log; its lengths of time (repeats, the watchdog, the running time, the closed
+// item's seconds) are counted on the clock's elapsed milliseconds, so a step of the wall clock
+// moves nothing. Its repeat schedule is its start and how often it has paged each group.
 class clsPagerQueueItem {
 public:
     // Unique for the run: the page FIFO knows a call's pages by it.
@@ -14,13 +20,25 @@ public:
     qint32 CallPointNumber() const { return m_callPointNumber; }
     void setCallPointNumber(qint32 value) { m_callPointNumber = value; }
     QDateTime DatePageCreated() const { return m_created; }
-    void setDatePageCreated(const QDateTime& value) {
-        m_created = value;
-        m_createdMs = value.toMSecsSinceEpoch();
+    // The call's start on both clocks; its repeats are due from there.
+    void setCreated(const QDateTime& wall, qint64 elapsedMs) {
+        m_created = wall;
+        m_createdMs = elapsedMs;
+        m_scheduleMs = elapsedMs;
     }
+    // A call raised again after a restart: it started earlier, but its groups are paged again
+    // from the first page, due from now.
+    void setResumed(qint64 nowElapsedMs) {
+        m_scheduleMs = nowElapsedMs;
+        m_resumed = true;
+    }
+    bool Resumed() const { return m_resumed; }
     QDateTime DatePageClosed() const { return m_closed; }
-    void setDatePageClosed(const QDateTime& value) { m_closed = value; }
-    bool Closed(const QDateTime& now) const { return m_closed.isValid() && m_closed <= now; }
+    void setClosed(const QDateTime& wall, qint64 elapsedMs) {
+        m_closed = wall;
+        m_closedMs = elapsedMs;
+    }
+    bool Closed() const { return m_closedMs.has_value(); }
     qint16 Priority() const { return m_priority; }
     void setPriority(qint16 value) { m_priority = value; }
     QString OverridePagerMessage() const { return m_overrideMessage; }
@@ -38,22 +56,47 @@ public:
     // A custom page carries its own text and goes to one chosen group.
     bool IsCustomPage() const { return !m_overrideMessage.trimmed().isEmpty(); }
 
+    // Elapsed time since the call started, and since it closed (0 while open).
+    qint64 AgeMs(qint64 nowElapsedMs) const { return nowElapsedMs - m_createdMs; }
+    qint64 ClosedForMs(qint64 nowElapsedMs) const {
+        return m_closedMs ? nowElapsedMs - *m_closedMs : 0;
+    }
+    // The call's length from its start to its close (or to now while open), never negative.
+    qint64 DurationSeconds(qint64 nowElapsedMs) const {
+        return std::max<qint64>(0, (m_closedMs.value_or(nowElapsedMs) - m_createdMs) / 1000);
+    }
+
+    // How many repeats the group's schedule has queued for this call.
     qint32 NumberOfTimesPaged(qint32 groupId) const { return m_pageCounts.value(groupId, 0); }
     void incrementNumberOfTimesPaged(qint32 groupId) { ++m_pageCounts[groupId]; }
-
-    // Whole seconds of the clock since the last page to the group was due: the k-th page falls
-    // due at DatePageCreated + (k - 1) * pageInterval, so late ticks do not shift the schedule.
-    // Counted in 64 bits, so long schedules cannot overflow.
-    qint64 secondsSinceLastPage(qint32 groupId, qint64 pageInterval, const QDateTime& now) const {
-        return secondsSinceLastPage(groupId, pageInterval, now.toMSecsSinceEpoch());
+    // How many pages of this call were queued for one pager of the group; a repeat skipped for a
+    // pager does not count against the group's limit for that pager.
+    qint32 PagesTo(qint32 groupId, const QString& capCode) const {
+        return m_pagerCounts.value(groupId).value(capCode, 0);
     }
-    // The same on the epoch milliseconds of now, which the tick reads once for all its calls:
-    // date arithmetic in local time costs more than the whole rest of the paging decision.
-    qint64 secondsSinceLastPage(qint32 groupId, qint64 pageInterval, qint64 nowMs) const {
+    void countPageTo(qint32 groupId, const QString& capCode) { ++m_pagerCounts[groupId][capCode]; }
+
+    // The pagers a page of this call has really reached, with the group that paged each: only
+    // they hear of the cancellation.
+    struct PagerReached {
+        QString capCode;
+        QString groupName;
+    };
+    const std::vector<PagerReached>& PagersReached() const { return m_reached; }
+    void addPagerReached(const QString& capCode, const QString& groupName) {
+        if (std::none_of(m_reached.cbegin(), m_reached.cend(),
+                         [&](const PagerReached& p) { return p.capCode == capCode; }))
+            m_reached.push_back({capCode, groupName});
+    }
+
+    // Whole seconds since the last page to the group was due: the k-th page falls due at the
+    // schedule's start + (k - 1) * pageInterval, so late ticks do not shift the schedule. Counted
+    // in 64 bits, so long schedules cannot overflow.
+    qint64 secondsSinceLastPage(qint32 groupId, qint64 pageInterval, qint64 nowElapsedMs) const {
         const qint64 paged = NumberOfTimesPaged(groupId);
-        // Seconds passed on the clock's face, as a clock of one-second resolution counts them:
-        // 10:00:00.900 to 10:00:01.100 is one second.
-        return nowMs / 1000 - m_createdMs / 1000 - (paged - 1) * pageInterval;
+        // Seconds as a clock of one-second resolution counts them, so a tick a moment early
+        // still finds a page due on its second.
+        return nowElapsedMs / 1000 - m_scheduleMs / 1000 - (paged - 1) * pageInterval;
     }
 
 private:
@@ -61,7 +104,10 @@ private:
     qint32 m_callPointNumber = 0;
     QDateTime m_created;
     qint64 m_createdMs = 0;
+    qint64 m_scheduleMs = 0;
+    bool m_resumed = false;
     QDateTime m_closed;
+    std::optional<qint64> m_closedMs;
     qint16 m_priority = 1;
     QString m_overrideMessage;
     qint32 m_overrideGroupId = -1;
@@ -69,4 +115,6 @@ private:
     qint32 m_timesCalled = 1;
     QString m_subMessage;
     QHash<qint32, qint32> m_pageCounts;
+    QHash<qint32, QHash<QString, qint32>> m_pagerCounts;
+    std::vector<PagerReached> m_reached;
 };

@@ -645,9 +645,8 @@ void MDIMain::feedTestCode(const QString& letters, const QString& number) {
 
 void MDIMain::showQueueView() {
     if (!m_queueView) {
-        m_queueView = new frmQueueView(m_services.clock, [this](const QString& number) {
-            m_services.engine.removeCall(number, -1);
-        });
+        m_queueView = new frmQueueView(
+            m_services.clock, [this](qint64 callId) { m_services.engine.removeCall(callId); });
     }
     m_queueView->Init(&m_services.engine.queue(), &m_services.engine.pageFIFO());
     m_queueView->show();
@@ -716,10 +715,19 @@ void MDIMain::clearSelection() {
 void MDIMain::tileKeyDown(int index, int key) {
     if (key != Qt::Key_Delete && key != Qt::Key_Backspace)
         return;
-    PageTileList& tiles = m_services.engine.tiles();
-    if (index >= tiles.Count())
+    // The highlight moves up with its call when the tiles close a gap, while the keyboard focus
+    // stays on the widget: the key closes the highlighted call, and only the focused tile's
+    // when none is highlighted. A red tile's call is closed already; its call point's newer call
+    // is left alone.
+    const PageTileList& tiles = m_services.engine.tiles();
+    int target = index;
+    for (int i = 0; i < tiles.Count(); ++i) {
+        if (tiles.Item(i).Selected())
+            target = i;
+    }
+    if (target >= tiles.Count())
         return;
-    m_services.engine.removeCall(tiles.Item(index).CallPointNumber(), index);
+    m_services.engine.removeCall(tiles.Item(target).CallId());
     clearSelection();
 }
 

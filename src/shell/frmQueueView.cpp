@@ -53,14 +53,15 @@ void frmQueueView::refresh() {
         new QTreeWidgetItem(lvwItems, {"No Queue Pointer"});
         return;
     }
-    const QDateTime now = m_clock.now();
+    const qint64 nowMs = m_clock.elapsedMs();
     for (int position = 1; position <= m_queue->Count(); ++position) {
         const clsPagerQueueItem& item = m_queue->Item(position);
         auto* row = new QTreeWidgetItem(lvwItems,
                                         {QString::number(item.CallPointNumber()),
-                                         QString::number(item.DatePageCreated().secsTo(now)),
+                                         QString::number(item.AgeMs(nowMs) / 1000),
                                          QString::number(item.NumberOfTimesCallPointWasCalled())});
         row->setData(0, Qt::UserRole, QString::number(item.TransactionID()) + "k");
+        row->setData(0, CallIdRole, item.CallId());
     }
     lvwItemsPageQueue->clear();
     if (!m_pageFIFO)
@@ -78,7 +79,7 @@ bool frmQueueView::eventFilter(QObject* watched, QEvent* event) {
         // Right after a refresh nothing is selected, and then there is nothing to close.
         const QTreeWidgetItem* row = lvwItems->currentItem();
         if (row && row->isSelected() && m_queue)
-            m_removeCall(row->text(0));
+            m_removeCall(row->data(0, CallIdRole).toLongLong());
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -15,8 +15,10 @@ class clsQueue;
 class frmQueueView : public QWidget {
     Q_OBJECT
 public:
-    // Closes a call by its number, as the call point's cancel would.
-    using RemoveCall = std::function<void(const QString& callPointNumber)>;
+    // Closes the call of the row, by its ID, as the call point's cancel would.
+    using RemoveCall = std::function<void(qint64 callId)>;
+    // The item data role of a row's call ID.
+    static constexpr int CallIdRole = Qt::UserRole + 1;
 
     frmQueueView(const Clock& clock, RemoveCall removeCall, QWidget* parent = nullptr);
 

@@ -4,6 +4,7 @@
 #include "ProgramFolder.h"
 #include "PseudoLine.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -86,6 +87,50 @@ TEST_F(HeadlessPagingTest, ACallIsPagedRepeatedAndCancelledOnTheRealLinesAndLogg
             logged << rows.value(0).toString();
         EXPECT_THAT(logged, ElementsAre("1|7|Night staff|Anna", "1|8|Night staff|Bob",
                                         "1|7|Night staff|Anna", "1|8|Night staff|Bob"));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+TEST_F(HeadlessPagingTest, ACallOpenWhenTheProgramWasKilledIsPagedAgainAfterTheRestart) {
+    ProgramFolder::createDatabase(databasePath(), 600, 0, false);
+    PseudoLine dsd(folder.filePath("com/COM5"));
+    PseudoLine pagerUnit(folder.filePath("com/COM6"));
+    ASSERT_TRUE(dsd.isValid() && pagerUnit.isValid());
+    {
+        QProcess velmora;
+        startVelmora(velmora, {"--headless", "--db", databasePath()});
+        ASSERT_TRUE(waitForEngine(velmora));
+        dsd.send("NN0130\r");
+        ASSERT_FALSE(pagerUnit.readCommands(1, std::chrono::seconds(10)).isEmpty());
+        velmora.kill();
+        ASSERT_TRUE(velmora.waitForFinished(5000));
+    }
+    QProcess velmora;
+    startVelmora(velmora, {"--headless", "--db", databasePath()});
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    // The line holds everything the pager unit received: the page before the kill, then the
+    // call paged again.
+    const QByteArray page("CA1001 3 Paging Anna: Go to Room 12 Patient Mary Smith\r");
+    EXPECT_EQ(pagerUnit.readCommands(2, std::chrono::seconds(8)), page + page);
+    RecordProperty("ResumedPageAfterStartMs", static_cast<int>(sinceStart.elapsed()));
+    EXPECT_LT(sinceStart.elapsed(), 5000);
+    dsd.send("NC0130\r");
+    EXPECT_EQ(pagerUnit.readCommands(3, std::chrono::seconds(10)),
+              page + page + "CA1001 3 Cancelled: Room 12\r");
+    velmora.terminate();
+    ASSERT_TRUE(velmora.waitForFinished(5000));
+
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = Database::open(databasePath(), name);
+        EXPECT_EQ(Database::scalar(db, "SELECT count(*) FROM CallTransactions"), 1);
+        EXPECT_EQ(Database::scalar(db, "SELECT (CallEnd IS NOT NULL) || '|' || "
+                                       "(DurationSeconds >= 0) FROM CallTransactions"),
+                  "1|1");
+        EXPECT_EQ(Database::scalar(db, "SELECT group_concat(TransactionID || ':' || PageState) "
+                                       "FROM CallTransactionPagers"),
+                  "1:1,1:1");
     }
     QSqlDatabase::removeDatabase(name);
 }

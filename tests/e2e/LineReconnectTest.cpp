@@ -87,10 +87,10 @@ TEST_F(LineReconnectTest, CommandsQueuedWhileThePagerLineIsGoneArriveOnceItIsBac
 
     pagerUnit = std::make_unique<PseudoLine>(folder.filePath("com/COM6"));
     ASSERT_TRUE(waitForOutput("Pager line: open", 10s));
-    // First pages go ahead of cancellations.
-    EXPECT_EQ(pagerUnit->readCommands(2, 10s),
-              "CA1001 3 Paging Anna: Go to Room 12 Patient Mary Smith\r"
-              "CA1001 3 Cancelled: Room 12\r");
+    // The new call's first page goes ahead of the old call's cancellation, which then goes no
+    // more: Anna's last word about Room 12 is the call that is on.
+    EXPECT_EQ(pagerUnit->readCommands(2, 4s),
+              "CA1001 3 Paging Anna: Go to Room 12 Patient Mary Smith\r");
 }
 
 } // namespace

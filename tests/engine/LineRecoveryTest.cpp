@@ -66,14 +66,14 @@ TEST_F(LineRecoveryTest, PagesQueuedWhileThePagerLineIsDownGoOutInOrderOnceItIsB
     receive("NC0130\r");
     runSeconds(3);
     EXPECT_TRUE(commandsSent().isEmpty());
-    EXPECT_EQ(engine->pageFIFO().Count(), 2);
+    EXPECT_EQ(engine->pageFIFO().Count(), 1);
 
     pagerLine.failOpen = false;
     runSeconds(6);
     EXPECT_EQ(engine->pagerLineState(), "Pager line: open");
-    // Room 12's waiting page was withdrawn when it was cancelled; its cancellation still goes.
-    EXPECT_THAT(commandsSent(), ElementsAre("CA123 3 Paging Anna: Go to Room 13 Patient  \r",
-                                            "CA123 3 Cancelled: Room 12\r"));
+    // Room 12's waiting page was withdrawn when it was cancelled; nobody heard of that call, so
+    // nobody is sent its cancellation.
+    EXPECT_THAT(commandsSent(), ElementsAre("CA123 3 Paging Anna: Go to Room 13 Patient  \r"));
 }
 
 TEST_F(LineRecoveryTest, APortMissingAtStartIsReportedOnceAndOpensWhenItAppears) {

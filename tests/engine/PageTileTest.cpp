@@ -4,11 +4,9 @@
 
 namespace {
 
-const QDateTime start(QDate(2026, 12, 7), QTime(10, 0, 0));
-
 QString runningTimeAfter(qint64 secondsSinceStart) {
     PageTile tile;
-    tile.UpdateRunningTime(start, start.addSecs(secondsSinceStart));
+    tile.UpdateRunningTime(secondsSinceStart);
     return tile.RunningTimeLine();
 }
 
@@ -32,13 +30,13 @@ TEST(PageTile, TheCallLengthCountsTheStartingSecondAndNeverWrapsTheMinutes) {
     EXPECT_EQ(runningTimeAfter(-30), "Call length 0:00");
 }
 
-TEST(PageTile, AClosedCallReadsCancelledAndAZeroStartChangesNothing) {
+TEST(PageTile, AClosedCallReadsCancelledAndAResumedCallSaysSo) {
     PageTile tile;
-    tile.UpdateRunningTime(start, start.addSecs(10));
-    tile.UpdateRunningTime(QDateTime(), start.addSecs(20));
-    EXPECT_EQ(tile.RunningTimeLine(), "Call length 0:11");
-    tile.setDatePageClosed(start.addSecs(15));
-    tile.UpdateRunningTime(start, start.addSecs(20));
+    tile.setResumed(true);
+    tile.UpdateRunningTime(10);
+    EXPECT_EQ(tile.RunningTimeLine(), "Call length 0:11, resumed after a restart");
+    tile.setDatePageClosed(QDateTime(QDate(2026, 12, 7), QTime(10, 0, 15)));
+    tile.UpdateRunningTime(20);
     EXPECT_EQ(tile.RunningTimeLine(), "Cancelled");
 }
 
@@ -93,7 +91,7 @@ TEST_F(PageTileListTest, ACallKeepsItsTileAndANewCallTakesTheFirstFreeOne) {
     EXPECT_EQ(tiles.GetPageTile("130"), 0);
 
     tiles.Item(1).setSubMessage("Paged group 'Night staff': Anna");
-    tiles.Item(1).setLastPagedDateTime(start);
+    tiles.Item(1).setLastPagedDateTime(QDateTime(QDate(2026, 12, 7), QTime(10, 0)));
     EXPECT_EQ(tiles.GetPageTile("150"), 1);
     EXPECT_EQ(tiles.Item(1).SubMessage(), "No Active Pager Groups");
     EXPECT_EQ(tiles.Item(1).LastPagedLine(), "");

@@ -128,7 +128,7 @@ TEST_F(PagerMacroTest, APagerUnitMacroIsQueuedAsAPageBehindTheOthersAndWaitsASec
 
 TEST_F(PagerMacroTest, APagerUnitMacroWithoutTextOrCapCodeStillSendsItsCommand) {
     trigger.TriggerPagerMacro(addMacro("Empty", "", "", 1, 0));
-    EXPECT_EQ(pagerUnit.PageFIFO().Front(), "CA 3 \r");
+    EXPECT_EQ(pagerUnit.PageFIFO().Front()->command, "CA 3 \r");
 }
 
 TEST_F(PagerMacroTest, ADsdMacroIsWrittenRawToTheDsdLine) {

@@ -68,25 +68,39 @@ TEST_F(PagerQueueTest, ACallRemovedByHandIsCancelledAsFromTheCallPoint) {
     startEngine();
     receive("NN0130\r");
     runTicks(1);
-    EXPECT_TRUE(engine->removeCall("130", 0));
-    EXPECT_FALSE(engine->removeCall("131", -1));
+    const qint64 callId = engine->queue().Item(1).CallId();
+    EXPECT_TRUE(engine->removeCall(callId));
+    EXPECT_FALSE(engine->removeCall(callId));
+    EXPECT_FALSE(engine->removeCall(callId + 1));
     EXPECT_EQ(engine->pageFIFO().pokeQueue(), "CA11 3 Cancelled: Room 12\r,");
 }
 
 TEST(clsPagerQueueItem, TheRepeatScheduleIsCountedFromTheCreation) {
-    const QDateTime created(QDate(2026, 12, 7), QTime(10, 0));
+    const qint64 created = 5000;
     clsPagerQueueItem item;
-    item.setDatePageCreated(created);
+    item.setCreated(QDateTime(QDate(2026, 12, 7), QTime(10, 0)), created);
     EXPECT_EQ(item.secondsSinceLastPage(5, 60, created), 60);
     item.incrementNumberOfTimesPaged(5);
-    EXPECT_EQ(item.secondsSinceLastPage(5, 60, created.addSecs(42)), 42);
+    EXPECT_EQ(item.secondsSinceLastPage(5, 60, created + 42000), 42);
     item.incrementNumberOfTimesPaged(5);
-    EXPECT_EQ(item.secondsSinceLastPage(5, 60, created.addSecs(100)), 40);
+    EXPECT_EQ(item.secondsSinceLastPage(5, 60, created + 100000), 40);
     EXPECT_EQ(item.NumberOfTimesPaged(6), 0);
     // Far beyond a 16-bit product: no overflow.
     for (int i = 0; i < 100; ++i)
         item.incrementNumberOfTimesPaged(5);
     EXPECT_EQ(item.secondsSinceLastPage(5, 3600, created), -101LL * 3600);
+}
+
+TEST(clsPagerQueueItem, AResumedCallKeepsItsStartButIsDueAgainFromNow) {
+    clsPagerQueueItem item;
+    item.setCreated(QDateTime(QDate(2026, 12, 7), QTime(10, 0)), 1000);
+    item.setResumed(181000);
+    EXPECT_EQ(item.AgeMs(181000), 180000);
+    EXPECT_EQ(item.secondsSinceLastPage(5, 60, 181000), 60);
+    item.incrementNumberOfTimesPaged(5);
+    EXPECT_EQ(item.secondsSinceLastPage(5, 60, 182000), 1);
+    item.setClosed(QDateTime(QDate(2026, 12, 7), QTime(10, 4)), 241000);
+    EXPECT_EQ(item.DurationSeconds(300000), 240);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PagerUnitLink.h"
 #include "FakeSerialLine.h"
 #include "ManualClock.h"
+#include "PageOutcome.h"
 #include "RecordingReporter.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +12,36 @@ using ::testing::IsEmpty;
 namespace {
 
 const QDateTime nineOClock(QDate(2026, 12, 7), QTime(9, 5, 3));
+
+clsQueue::Entry pageOf(clsQueue::Kind kind, qint64 callId, qint32 callPointNumber = 0,
+                       qint32 logRowId = 0) {
+    clsQueue::Entry page;
+    page.kind = kind;
+    page.callId = callId;
+    page.callPointNumber = callPointNumber;
+    page.logRowId = logRowId;
+    return page;
+}
+
+clsQueue::Entry command(const QString& text, clsQueue::Kind kind, qint64 callId,
+                        const QString& capCode) {
+    clsQueue::Entry page = pageOf(kind, callId);
+    page.command = text;
+    page.capCode = capCode;
+    return page;
+}
+
+// What the link told of each page's fate, as "left <command>" and "<reason>: <command>".
+class RecordingOutcome : public PageOutcome {
+public:
+    void pageLeft(const clsQueue::Entry& page, const QDateTime&) override {
+        fates << "left " + page.command;
+    }
+    void pageNotSent(const clsQueue::Entry& page, const QString& reason) override {
+        fates << reason + ": " + page.command;
+    }
+    QStringList fates;
+};
 
 class PagerUnitLinkTest : public ::testing::Test {
 protected:
@@ -50,16 +81,34 @@ protected:
 
 TEST(clsQueue, KeepsCommandsInOrderAndListsThemForTheQueueView) {
     clsQueue fifo;
-    EXPECT_EQ(fifo.Pop(), "");
+    EXPECT_FALSE(fifo.Pop());
+    EXPECT_EQ(fifo.Front(), nullptr);
     EXPECT_EQ(fifo.pokeQueue(), "");
     fifo.Push("CA123 3 Hello\r");
     fifo.Push("CA321 3 Hi\r");
     EXPECT_EQ(fifo.Count(), 2);
     EXPECT_EQ(fifo.pokeQueue(), "CA123 3 Hello\r,CA321 3 Hi\r,");
-    EXPECT_EQ(fifo.Front(), "CA123 3 Hello\r");
-    EXPECT_EQ(fifo.Pop(), "CA123 3 Hello\r");
-    EXPECT_EQ(fifo.Pop(), "CA321 3 Hi\r");
+    EXPECT_EQ(fifo.Front()->command, "CA123 3 Hello\r");
+    EXPECT_EQ(fifo.Pop()->command, "CA123 3 Hello\r");
+    EXPECT_EQ(fifo.Pop()->command, "CA321 3 Hi\r");
     EXPECT_EQ(fifo.Count(), 0);
+}
+
+TEST(clsQueue, TheFirstPageOfTheCallThatReachedFewestPagersGoesFirstTiesByArrival) {
+    using Kind = clsQueue::Kind;
+    clsQueue fifo;
+    for (const char* pager : {"1", "2", "3"})
+        fifo.Push(command(QStringLiteral("A") + pager, Kind::First, 1, pager));
+    EXPECT_EQ(fifo.Pop()->command, "A1");
+    // Call 2 arrives after A has reached one pager: its first page goes ahead of A's others.
+    fifo.Push(command("B1", Kind::First, 2, "1"));
+    fifo.Push(command("B2", Kind::First, 2, "2"));
+    // The queue view lists them in the order they will go out.
+    EXPECT_EQ(fifo.pokeQueue(), "B1,A2,B2,A3,");
+    EXPECT_EQ(fifo.Pop()->command, "B1");
+    EXPECT_EQ(fifo.Pop()->command, "A2");
+    EXPECT_EQ(fifo.Pop()->command, "B2");
+    EXPECT_EQ(fifo.Pop()->command, "A3");
 }
 
 TEST_F(PagerUnitLinkTest, APageGoesOutAsExactlyOneCommandLine) {
@@ -180,31 +229,67 @@ TEST_F(PagerUnitLinkTest, BracesInATextReachThePagerUnchanged) {
 
 TEST_F(PagerUnitLinkTest, FirstPagesGoBeforeCancellationsBeforeRepeats) {
     using Kind = clsQueue::Kind;
-    link.SendToPagerUnit("1", "repeat A", "", Kind::Repeat, 1);
-    link.SendToPagerUnit("2", "cancel B", "", Kind::Cancellation, 0);
-    link.SendToPagerUnit("3", "first C", "", Kind::First, 3);
-    link.SendToPagerUnit("4", "repeat D", "", Kind::Repeat, 4);
+    RecordingOutcome outcome;
+    link.setOutcome(&outcome);
+    link.SendToPagerUnit("1", "repeat A", "", pageOf(Kind::Repeat, 1, 0, 11));
+    link.SendToPagerUnit("2", "cancel B", "", pageOf(Kind::Cancellation, 2));
+    link.SendToPagerUnit("3", "first C", "", pageOf(Kind::First, 3, 0, 13));
+    link.SendToPagerUnit("4", "repeat D", "", pageOf(Kind::Repeat, 4));
     link.SendToPagerQueue("CA5 3 macro\r");
     EXPECT_EQ(link.PageFIFO().pokeQueue(), "CA3 3 first C\r,CA5 3 macro\r,CA2 3 cancel B\r,"
                                            "CA1 3 repeat A\r,CA4 3 repeat D\r,");
     EXPECT_TRUE(link.HasWaitingPage(1, "1"));
     EXPECT_FALSE(link.HasWaitingPage(1, "2"));
-    link.WithdrawPages(3);
-    link.WithdrawPages(1);
+    link.WithdrawPages(3, "withdrawn at the cancellation");
+    link.WithdrawPages(1, "closed by the watchdog");
     EXPECT_EQ(link.PageFIFO().pokeQueue(), "CA5 3 macro\r,CA2 3 cancel B\r,CA4 3 repeat D\r,");
+    tick();
+    EXPECT_THAT(outcome.fates,
+                ElementsAre("withdrawn at the cancellation: CA3 3 first C\r",
+                            "closed by the watchdog: CA1 3 repeat A\r", "left CA5 3 macro\r"));
+    link.setOutcome(nullptr);
+}
+
+TEST_F(PagerUnitLinkTest, AnEarlierCancellationOfTheCallPointGoesNoMoreOnceALaterCallsPageLeft) {
+    using Kind = clsQueue::Kind;
+    // Call 1 of call point 12 was cancelled: its cancellation waits for pagers 1 and 2. Call 2
+    // of the same call point pages pager 1; its first page goes ahead of the cancellations.
+    link.SendToPagerUnit("1", "Cancelled: Room 12", "", pageOf(Kind::Cancellation, 1, 12));
+    link.SendToPagerUnit("2", "Cancelled: Room 12", "", pageOf(Kind::Cancellation, 1, 12));
+    link.SendToPagerUnit("3", "Cancelled: Room 13", "", pageOf(Kind::Cancellation, 5, 13));
+    link.SendToPagerUnit("1", "Go to Room 12", "", pageOf(Kind::First, 2, 12));
+    runTicksRecordingWrites(40, false, 8);
+    EXPECT_THAT(line.writes, ElementsAre("CA1 3 Go to Room 12\r", "CA2 3 Cancelled: Room 12\r",
+                                         "CA3 3 Cancelled: Room 13\r"));
+}
+
+TEST_F(PagerUnitLinkTest, TheSpacingCountsElapsedTimeWhateverTheWallClockDoes) {
+    for (int i = 0; i < 3; ++i)
+        link.SendToPagerUnit("123", QString::number(i), "");
+    tick();
+    clock.stepWall(-3600);
+    tick();
+    EXPECT_EQ(line.writes.size(), 1);
+    clock.stepWall(7200);
+    tick();
+    EXPECT_EQ(line.writes.size(), 1);
+    EXPECT_THAT(runTicksRecordingWrites(20, false, 8).size(), 2);
+    // Written at 1, 9 and 17 seconds of elapsed time.
+    EXPECT_EQ(nineOClock.secsTo(link.DateLastPageSent()), 3600 + 17);
 }
 
 TEST(PageFifoTest, AFullFifoDropsTheOldestRepeatButNeverAFirstPageOrACancellation) {
     using Kind = clsQueue::Kind;
     clsQueue fifo;
-    fifo.Push({"R0", Kind::Repeat, 1, "1"});
+    fifo.Push(command("R0", Kind::Repeat, 1, "1"));
     for (int i = 1; i < clsQueue::Capacity; ++i)
-        fifo.Push({"F" + QString::number(i), Kind::First, 2, "2"});
-    QString dropped;
-    EXPECT_TRUE(fifo.Push({"C", Kind::Cancellation, 0, "3"}, &dropped));
-    EXPECT_EQ(dropped, "R0");
-    EXPECT_FALSE(fifo.Push({"R1", Kind::Repeat, 1, "1"}));
-    EXPECT_TRUE(fifo.Push({"F", Kind::First, 4, "4"}));
+        fifo.Push(command("F" + QString::number(i), Kind::First, 2, "2"));
+    const clsQueue::PushResult cancellation = fifo.Push(command("C", Kind::Cancellation, 0, "3"));
+    EXPECT_TRUE(cancellation.queued);
+    ASSERT_TRUE(cancellation.dropped);
+    EXPECT_EQ(cancellation.dropped->command, "R0");
+    EXPECT_FALSE(fifo.Push(command("R1", Kind::Repeat, 1, "1")).queued);
+    EXPECT_TRUE(fifo.Push(command("F", Kind::First, 4, "4")).queued);
     EXPECT_EQ(fifo.Count(), clsQueue::Capacity + 1);
     EXPECT_FALSE(fifo.pokeQueue().contains("R"));
 }
@@ -214,13 +299,13 @@ TEST_F(PagerUnitLinkTest, ACommandThePortRefusesIsKeptForTheNextTick) {
     link.SendToPagerUnit("123", "two", "");
     line.failWrites = true;
     tick();
-    EXPECT_EQ(link.PageFIFO().Front(), "CA123 3 one\r");
+    EXPECT_EQ(link.PageFIFO().Front()->command, "CA123 3 one\r");
     EXPECT_EQ(link.PageFIFO().Count(), 2);
     EXPECT_EQ(link.DateLastPageSent(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     line.failWrites = false;
     tick();
     EXPECT_THAT(line.writes, ElementsAre("CA123 3 one\r"));
-    EXPECT_EQ(link.PageFIFO().Front(), "CA123 3 two\r");
+    EXPECT_EQ(link.PageFIFO().Front()->command, "CA123 3 two\r");
 }
 
 TEST_F(PagerUnitLinkTest, APortThatCannotOpenIsReportedOnceWithItsNumber) {

@@ -77,9 +77,62 @@ TEST_F(PagingPriorityTest, ACancelledCallsWaitingPagesAreWithdrawnAndItsCancella
     QStringList sent;
     for (const auto& [second, command] : sentAt)
         sent << command;
+    // Only the pager that was reached hears of the cancellation; the withdrawn pages are logged
+    // as never sent.
     EXPECT_THAT(sent, ElementsAre("CA101 3 Paging Carer1: Go to Room 12 Patient  \r",
-                                  "CA101 3 Cancelled: Room 12\r", "CA102 3 Cancelled: Room 12\r",
-                                  "CA103 3 Cancelled: Room 12\r"));
+                                  "CA101 3 Cancelled: Room 12\r"));
+    EXPECT_EQ(database
+                  .scalar("SELECT group_concat(PagerUser || ':' || PageState || ':' || "
+                          "ifnull(PageNotSentReason, ''), ',') FROM CallTransactionPagers")
+                  .toString(),
+              "Carer1:1:,Carer2:2:withdrawn at the cancellation,"
+              "Carer3:2:withdrawn at the cancellation");
+}
+
+TEST_F(PagingPriorityTest, ACallEveryFifteenSecondsReachesSomeoneWithinTenSecondsOfItsCode) {
+    setSetting("DefaultWaitSecondsBetweenPages", 8);
+    const qint32 day = addGroup("Day", 20, 1000);
+    for (int p = 1; p <= 4; ++p)
+        addPager(p, "Carer" + QString::number(p), QString::number(100 + p), day);
+    for (int c = 1; c <= 6; ++c)
+        link(addCallPoint(QString::asprintf("%04d", c), QString::asprintf("Room %02d", c)), day);
+    startEngine();
+    QList<qint64> codesAt;
+    for (int c = 1; c <= 6; ++c) {
+        codesAt << Start.secsTo(clock.now());
+        receive(QString::asprintf("NN%04d\r", c).toLatin1());
+        runRecording(codesAt.last() + 15);
+    }
+    runRecording(codesAt.last() + 60);
+    QList<qint64> waits;
+    QStringList shown;
+    for (int c = 1; c <= 6; ++c) {
+        waits << firstSent(QString::asprintf("Go to Room %02d ", c)) - codesAt.at(c - 1);
+        shown << QString::number(waits.last());
+    }
+    RecordProperty("FirstPageWaitsSeconds", shown.join(',').toStdString());
+    EXPECT_THAT(waits, Each(::testing::AllOf(::testing::Ge(1), Le(10))));
+}
+
+TEST_F(PagingPriorityTest, ACustomPageToTwelvePagersHoldsANewCallBackByAtMostOneSpacing) {
+    setSetting("DefaultWaitSecondsBetweenPages", 8);
+    const qint32 all = addGroup("All staff", 600, 0);
+    for (int p = 1; p <= 12; ++p)
+        addPager(p, "Carer" + QString::number(p), QString::number(100 + p), all);
+    const qint32 night = addGroup("Night", 600, 0);
+    addPager(20, "Anna", "200", night);
+    link(addCallPoint("0130", "Room 12"), night);
+    startEngine();
+    bool ignored = false;
+    engine->queue().Add("-1", 1, "Fire drill at 3", all, "NN", ignored);
+    runRecording(3);
+    const qint64 codeAt = Start.secsTo(clock.now());
+    receive("NN0130\r");
+    runRecording(codeAt + 30);
+    const qint64 wait = firstSent("Go to Room 12") - codeAt;
+    RecordProperty("FirstPageWaitBehindCustomPageSeconds", static_cast<int>(wait));
+    EXPECT_GE(wait, 1);
+    EXPECT_LE(wait, 8 + 1);
 }
 
 TEST_F(PagingPriorityTest, BracesInANameArePagedAndShownUnchanged) {

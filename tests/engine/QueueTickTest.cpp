@@ -174,9 +174,13 @@ TEST(FormatMessage, FillsEveryPlaceholderInOrderAndLeavesOtherCasesAlone) {
               "130|Room 12|Night|Anna|7|2|Mary|Smith|%cn|%pu");
     EXPECT_EQ(FormatPagerMessage("Paging %PU: Go to %CN Patient %RF %RS", fields),
               "Paging Anna: Go to Room 12 Patient Mary Smith");
-    // A value put in by an earlier token is filled by the later ones.
+    // A value put in for one token is never filled again.
     EXPECT_EQ(FormatPagerMessage("%CN", {"", "%RF's room", "", "", "", "", "Mary", ""}),
-              "Mary's room");
+              "%RF's room");
+    EXPECT_EQ(
+        FormatPagerMessage("Go to %CN %PU", {"", "Room {2} {1}%PU", "", "Anna", "", "", "", ""}),
+        "Go to Room {2} {1}%PU Anna");
+    EXPECT_EQ(FormatPagerMessage("%%PU%P", fields), "%Anna%P");
     EXPECT_EQ(FormatMessage("%C# %CN %PU %RF %RS", "130", "Room 12", "Mary", "Smith"),
               "130 Room 12 %PU Mary Smith");
 }

@@ -204,21 +204,24 @@ TEST_F(ManualClockSoak, ADayOfCallsIsPagedOnScheduleLoggedClosedAndHeldInFlatMem
         EXPECT_TRUE((logged[{transIds[c], QString("Away")}].empty()));
     }
 
-    // First pages go ahead of everything else: each leaves no later than the spacing after it
-    // was queued or after the first page before it.
+    // First pages go ahead of everything else, and among them each new call reaches someone
+    // before older calls spread to their other pagers: a call's first page to its first pager
+    // leaves no later than the spacing after it was queued or after the previous call's; every
+    // pager of the call gets its first page.
     EXPECT_FALSE(m_disabledPagerPaged) << "a page to the disabled pager";
     qint64 previousFirst = 0;
     for (const Call& call : calls) {
+        qint64 earliest = -1;
         for (const int capCode : {1001, 1003}) {
             const std::vector<qint64>& times = m_sentTimes[{capCode, call.number.toInt()}];
             const auto first = std::lower_bound(times.begin(), times.end(), call.start);
             ASSERT_NE(first, times.end()) << "first page of " << call.number.toStdString() << " at "
                                           << call.start << " to " << capCode << " never sent";
-            EXPECT_LE(*first, std::max(call.start, previousFirst) + Spacing)
-                << "first page of " << call.number.toStdString() << " at " << call.start << " to "
-                << capCode;
-            previousFirst = std::max(previousFirst, *first);
+            earliest = earliest < 0 ? *first : std::min(earliest, *first);
         }
+        EXPECT_LE(earliest, std::max(call.start, previousFirst) + Spacing)
+            << "first page of " << call.number.toStdString() << " at " << call.start;
+        previousFirst = std::max(previousFirst, earliest);
     }
 }
 

@@ -152,15 +152,49 @@ TEST_F(MainWindowTest, DeleteOrBackspaceOnATileClosesItsCall) {
     call("NN0131\r");
     window->show();
     WidgetInput::key(window->activePages()[1], Qt::Key_Backspace);
-    EXPECT_TRUE(engine->queue().Item(2).Closed(clock.now()));
-    EXPECT_FALSE(engine->queue().Item(1).Closed(clock.now()));
+    EXPECT_TRUE(engine->queue().Item(2).Closed());
+    EXPECT_FALSE(engine->queue().Item(1).Closed());
     WidgetInput::key(window->activePages()[0], Qt::Key_A);
-    EXPECT_FALSE(engine->queue().Item(1).Closed(clock.now()));
+    EXPECT_FALSE(engine->queue().Item(1).Closed());
     WidgetInput::key(window->activePages()[0], Qt::Key_Delete);
-    EXPECT_TRUE(engine->queue().Item(1).Closed(clock.now()));
+    EXPECT_TRUE(engine->queue().Item(1).Closed());
     tick();
     EXPECT_EQ(window->activePages()[0]->backColor(), QColor(230, 128, 128));
     EXPECT_EQ(window->activePages()[0]->lines().value(3), "Cancelled");
+}
+
+TEST_F(MainWindowTest, DeleteClosesTheHighlightedCallAfterTheTilesMovedUp) {
+    loadWindow();
+    call("NN0130\r");
+    call("NN0131\r");
+    call("NN0132\r");
+    window->show();
+    ctlPage* third = window->activePages()[2];
+    WidgetInput::click(third);
+    call("NC0130\r");
+    tick(6);
+    tick();
+    // Room 0132's call and its highlight have moved up to the second tile; the focus has not.
+    ASSERT_EQ(engine->tiles().Item(1).CallPointNumber(), "132");
+    EXPECT_TRUE(engine->tiles().Item(1).Selected());
+    WidgetInput::key(third, Qt::Key_Delete);
+    EXPECT_TRUE(engine->queue().Item(engine->queue().Count()).Closed());
+    EXPECT_EQ(engine->queue().Item(engine->queue().Count()).CallPointNumber(), 132);
+    EXPECT_FALSE(engine->queue().Item(engine->queue().Count() - 1).Closed());
+}
+
+TEST_F(MainWindowTest, DeleteOnTheRedTileOfAClosedCallLeavesTheNewerCallAlone) {
+    loadWindow();
+    call("NN0130\r");
+    window->show();
+    call("NC0130\r");
+    WidgetInput::click(window->activePages()[0]);
+    // The call point calls again before the red tile is refreshed.
+    dsdLine.feed("NN0130\r");
+    engine->scan();
+    WidgetInput::key(window->activePages()[0], Qt::Key_Delete);
+    ASSERT_EQ(engine->queue().Count(), 2);
+    EXPECT_FALSE(engine->queue().Item(2).Closed());
 }
 
 TEST_F(MainWindowTest, DoubleClicksOnTheCaptionShowTheTestButtonsOnlyInAdministratorMode) {

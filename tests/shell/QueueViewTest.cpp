@@ -11,7 +11,7 @@ protected:
     QueueViewTest() {
         loadWindow();
         view = std::make_unique<frmQueueView>(
-            clock, [this](const QString& number) { engine->removeCall(number, -1); });
+            clock, [this](qint64 callId) { engine->removeCall(callId); });
     }
     ~QueueViewTest() override { view.reset(); }
 
@@ -64,10 +64,10 @@ TEST_F(QueueViewTest, BackspaceClosesOnlyASelectedCall) {
     engine->scan();
     view->Init(&engine->queue(), &engine->pageFIFO());
     WidgetInput::key(view->lvwItems, Qt::Key_Backspace);
-    EXPECT_FALSE(engine->queue().Item(1).Closed(clock.now()));
+    EXPECT_FALSE(engine->queue().Item(1).Closed());
     view->lvwItems->setCurrentItem(view->lvwItems->topLevelItem(0));
     WidgetInput::key(view->lvwItems, Qt::Key_Backspace);
-    EXPECT_TRUE(engine->queue().Item(1).Closed(clock.now()));
+    EXPECT_TRUE(engine->queue().Item(1).Closed());
 }
 
 } // namespace

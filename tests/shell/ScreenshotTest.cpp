@@ -105,7 +105,7 @@ TEST_F(ScreenshotTest, DebugWindowAndQueueView) {
 
     call("NN0130\r");
     engine->pagerUnit().SendToPagerQueue("CA1234567 3 Paging Anna: Go to Room 12\r");
-    frmQueueView view(clock, [](const QString&) {});
+    frmQueueView view(clock, [](qint64) {});
     view.Init(&engine->queue(), &engine->pageFIFO());
     save(view, "queue-view");
 }

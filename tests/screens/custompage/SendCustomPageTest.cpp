@@ -191,7 +191,7 @@ TEST_F(SendCustomPageTest, PagesEveryEnabledPagerOfTheGroupOutsideItsScheduleWit
     // Closed after its lifetime, dropped about five seconds later.
     tick(8);
     ASSERT_EQ(engine->queue().Count(), 1);
-    EXPECT_TRUE(engine->queue().Item(1).Closed(clock.now()));
+    EXPECT_TRUE(engine->queue().Item(1).Closed());
     tick(6);
     EXPECT_EQ(engine->queue().Count(), 0);
     EXPECT_EQ(commandsSent().size(), 2);
