@@ -89,4 +89,28 @@ TEST(VelmoraDb, AFailedUpgradeStepIsReportedAndLeavesTheVersion) {
     EXPECT_TRUE(velmoraDb({"check", path}).out.contains("version 7"));
 }
 
+TEST(VelmoraDb, CheckCountsThePagesByWhatBecameOfThemAndTheCallsByTheirLength) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.mdb");
+    createWithSettings(path, "INSERT INTO Settings (AdminPassword) VALUES ('')");
+    {
+        QSqlDatabase db = Database::open(path, "log");
+        Database::execute(db, "INSERT INTO CallTransactions (CallPointCode, CallStart, CallEnd, "
+                              "DurationSeconds) VALUES ('0130', '2026-12-07 10:00:00', "
+                              "'2026-12-07 10:02:00', 120), ('0131', '2026-12-07 10:00:00', "
+                              "'2026-12-07 10:01:00', NULL), ('0132', '2026-12-07 10:05:00', "
+                              "NULL, NULL)");
+        Database::execute(db, "INSERT INTO CallTransactionPagers (TransactionID, PageState) "
+                              "VALUES (1, NULL), (1, 1), (1, 1), (2, 2), (3, 0)");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("log");
+    const QString out = velmoraDb({"check", path}).out;
+    for (const char* line :
+         {"pages logged before page states 1\n", "pages waiting 1\n", "pages left 2\n",
+          "pages never left 1\n", "calls closed with duration 1\n",
+          "calls closed without duration 1\n", "calls open 1\n"})
+        EXPECT_TRUE(out.contains(line)) << line << out.toStdString();
+}
+
 } // namespace

@@ -55,6 +55,32 @@ QVariant storedVersion(const QSqlDatabase& db) {
     return Database::scalar(db, "SELECT DatabaseVersion FROM Settings LIMIT 1");
 }
 
+// What the call log says of its pages and calls: rows from before the page states (sent when
+// logged), waiting, left, never left; and the closed calls with and without an elapsed length.
+void checkPageStates(const QSqlDatabase& db) {
+    if (!Database::columnExists(db, "CallTransactionPagers", "PageState"))
+        return;
+    const auto count = [&](const QString& sql) { return Database::scalar(db, sql).toLongLong(); };
+    out << "pages logged before page states "
+        << count("SELECT count(*) FROM CallTransactionPagers WHERE PageState IS NULL") << "\n";
+    out << "pages waiting "
+        << count("SELECT count(*) FROM CallTransactionPagers WHERE PageState = 0") << "\n";
+    out << "pages left " << count("SELECT count(*) FROM CallTransactionPagers WHERE PageState = 1")
+        << "\n";
+    out << "pages never left "
+        << count("SELECT count(*) FROM CallTransactionPagers WHERE PageState = 2") << "\n";
+    out << "calls closed with duration "
+        << count("SELECT count(*) FROM CallTransactions WHERE CallEnd IS NOT NULL AND "
+                 "DurationSeconds IS NOT NULL")
+        << "\n";
+    out << "calls closed without duration "
+        << count("SELECT count(*) FROM CallTransactions WHERE CallEnd IS NOT NULL AND "
+                 "DurationSeconds IS NULL")
+        << "\n";
+    out << "calls open " << count("SELECT count(*) FROM CallTransactions WHERE CallEnd IS NULL")
+        << "\n";
+}
+
 int check(const QSqlDatabase& db) {
     QStringList problems;
     {
@@ -82,6 +108,7 @@ int check(const QSqlDatabase& db) {
     for (const QString& table : tables)
         out << "table " << table << " rows "
             << Database::scalar(db, "SELECT count(*) FROM \"" + table + "\"").toLongLong() << "\n";
+    checkPageStates(db);
     out.flush();
     return intact ? 0 : 1;
 }
