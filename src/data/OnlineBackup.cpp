@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DatabaseError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,7 +20,25 @@ struct Connection {
     ~Connection() { sqlite3_close(db); }
 };
 
+// The file's full name with its folder's links resolved, so two names of one file compare equal
+// even when the file does not exist yet.
+QString resolved(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + '/' + info.fileName();
+}
+
 } // namespace
+
+bool OnlineBackup::isFileOf(const QString& database, const QString& file) {
+    const QString base = resolved(database);
+    const QString target = resolved(file);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        if (target == base + QLatin1String(suffix))
+            return true;
+    }
+    return false;
+}
 
 bool OnlineBackup::fail(sqlite3* db, int code) {
     m_errorNumber = code;
@@ -51,6 +70,11 @@ bool OnlineBackup::copyPages(sqlite3* from, sqlite3* to) {
 bool OnlineBackup::copyFile(const QString& source, const QString& destination) {
     if (!QFileInfo(source).isFile())
         return failWithSystemError(ENOENT);
+    if (isFileOf(source, destination)) {
+        m_errorNumber = EINVAL;
+        m_errorText = QStringLiteral("The backup cannot replace the database it copies.");
+        return false;
+    }
     const QString partial = destination + ".part";
     QFile::remove(partial);
     {
@@ -64,6 +88,9 @@ bool OnlineBackup::copyFile(const QString& source, const QString& destination) {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK)
             return fail(to.db, rc);
+        // A backup holds the residents' medical details: readable by its owner only, set while
+        // the file is still empty.
+        QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
         if (!copyPages(from.db, to.db)) {
             sqlite3_close(to.db);
             to.db = nullptr;

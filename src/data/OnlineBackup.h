@@ -17,6 +17,10 @@ public:
     // one step: on failure the connection's database is as it was.
     bool copyInto(const QString& source, const QSqlDatabase& destination);
 
+    // True when `file` is the database file `database` or one of the files SQLite keeps beside
+    // it (-wal, -shm, -journal), whether they exist yet or not: a copy there would destroy it.
+    static bool isFileOf(const QString& database, const QString& file);
+
     // Why the last copy failed: SQLite's or the system's error number and text.
     int errorNumber() const { return m_errorNumber; }
     QString errorText() const { return m_errorText; }

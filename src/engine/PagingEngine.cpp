@@ -1,7 +1,6 @@
 #include "PagingEngine.h"
 
 #include "AlertSound.h"
-#include "CallTransactionLog.h"
 #include "Clock.h"
 #include "EngineReporter.h"
 #include "PageNotSentReason.h"
@@ -129,45 +128,66 @@ void PagingEngine::loadSharedObjects() {
     loadResidents();
 }
 
-QStringList PagingEngine::suspendForRestore() {
+QList<qint32> PagingEngine::suspendForRestore() {
     stop();
-    CallTransactionLog log;
-    log.Init(m_db);
-    const QDateTime now = m_devices.clock.now();
-    QStringList open;
+    QList<qint32> open;
     for (int position = 1; position <= m_queue.Count(); ++position) {
-        const clsPagerQueueItem& item = m_queue.Item(position);
+        clsPagerQueueItem& item = m_queue.Item(position);
         if (item.Closed())
             continue;
+        // Their rows are marked in the database that is there now; whatever becomes of the
+        // restore, the call is paged again from its first page.
         withdrawPages(item.CallId(), PageNotSentReason::Restore);
-        try {
-            log.logClosingTransaction(QString::number(item.TransactionID()), now,
-                                      item.DurationSeconds(m_devices.clock.elapsedMs()));
-        } catch (const std::exception& e) {
-            debugLine(QStringLiteral("End of call %1 not logged: %2")
-                          .arg(item.TransactionID())
-                          .arg(QString::fromUtf8(e.what())));
-        }
-        debugLine(QStringLiteral("Call %1 closed by the restore").arg(item.CallPointNumber()));
-        // A page typed by staff has gone out; only calls from call points go on.
-        if (!item.IsCustomPage())
-            open << QStringLiteral("%1").arg(item.CallPointNumber(), 4, 10, QLatin1Char('0'));
+        open << item.TransactionID();
     }
-    m_queue.Clear();
-    m_tiles = PageTileList();
-    emit tilesChanged();
+    try {
+        m_restoredCalls.remember(m_db, open);
+    } catch (const std::exception& e) {
+        debugLine(QStringLiteral("The open calls' rows could not be read before the restore: %1")
+                      .arg(QString::fromUtf8(e.what())));
+    }
     return open;
 }
 
-void PagingEngine::resumeAfterRestore(const QStringList& openCalls) {
-    loadSharedObjects();
-    for (const QString& number : openCalls) {
-        bool ignored = false;
-        if (m_queue.Add(number, 1, QString(), -1, QStringLiteral("NN"), ignored))
-            debugLine(QStringLiteral("Call %1 raised again on the restored database").arg(number));
-    }
+void PagingEngine::resumeAfterRestore(bool replaced) {
+    if (replaced)
+        loadSharedObjects();
+    carryOpenCallsOver(replaced);
     startTimers();
     emit tilesChanged();
+}
+
+void PagingEngine::carryOpenCallsOver(bool replaced) {
+    const QDateTime now = m_devices.clock.now();
+    for (int position = 1; position <= m_queue.Count(); ++position) {
+        clsPagerQueueItem& item = m_queue.Item(position);
+        if (item.Closed())
+            continue;
+        item.restartPaging(m_devices.clock.elapsedMs());
+        if (!replaced)
+            continue;
+        try {
+            item.setTransactionID(m_restoredCalls.carryOver(
+                m_db, item.TransactionID(), item.CallPointNumber(),
+                m_directory.find(item.CallPointNumber()).displayName, item.DatePageCreated()));
+        } catch (const std::exception& e) {
+            debugLine(QStringLiteral("Call %1 not logged in the restored database: %2")
+                          .arg(item.CallPointNumber())
+                          .arg(QString::fromUtf8(e.what())));
+        }
+        debugLine(QStringLiteral("Call %1 paged again on the restored database")
+                      .arg(item.CallPointNumber()));
+    }
+    if (!replaced)
+        return;
+    try {
+        const int closed = m_restoredCalls.closeOthers(m_db, now);
+        if (closed > 0)
+            debugLine(QStringLiteral("%1 calls left open in the backup closed").arg(closed));
+    } catch (const std::exception& e) {
+        debugLine(QStringLiteral("The calls left open in the backup could not be closed: %1")
+                      .arg(QString::fromUtf8(e.what())));
+    }
 }
 
 // A collection that cannot be loaded at start or on a reload leaves the engine running on what

@@ -6,6 +6,7 @@
 #include "DebugSink.h"
 #include "LateTimerWatch.h"
 #include "LineWatch.h"
+#include "OpenCallsAcrossRestore.h"
 #include "PageTileList.h"
 #include "PagerMacroTrigger.h"
 #include "PagerQueueHost.h"
@@ -74,13 +75,15 @@ public:
     // when it is still open; its cancellation is paged.
     bool removeCall(qint64 callId);
 
-    // A restore of the database. suspendForRestore stops the timers, closes every open call in
-    // the log of the database that goes (its waiting pages withdrawn) and empties the queue and
-    // the tiles; it returns the call-point numbers of the calls that were open.
-    // resumeAfterRestore reloads every shared object from the database now in place, raises those
-    // calls again on it and starts the timers. The ports stay open throughout.
-    QStringList suspendForRestore();
-    void resumeAfterRestore(const QStringList& openCalls);
+    // A restore of the database. suspendForRestore stops the timers, withdraws the open calls'
+    // waiting pages and returns their log rows (TransID); nothing else is written, so after a
+    // restore that fails (replaced false) the calls go on, paged again from their first page. After
+    // a replacement, resumeAfterRestore reloads every shared object from the database now in place,
+    // pages the open calls and custom pages again from it (whatever its settings say of unnamed
+    // call points: they were being paged), each writing on to its own row there or to a new one,
+    // closes the rows the backup left open, and starts the timers. The ports stay open throughout.
+    QList<qint32> suspendForRestore();
+    void resumeAfterRestore(bool replaced);
 
     // Reloads after the screens have saved: the call points and residents (each also renews the
     // names the tick pages with), the settings, the macros.
@@ -128,6 +131,9 @@ private:
     void resumeOpenCalls();
     void startTimers();
     template <class Load> void loadLogged(const char* what, Load load);
+    // The open calls paged again from their first page; after a replacement, on their rows of
+    // the database now in place.
+    void carryOpenCallsOver(bool replaced);
 
     QSqlDatabase m_db;
     Devices m_devices;
@@ -146,6 +152,7 @@ private:
     QueueTick m_tick;
     LineWatch m_dsdWatch;
     LineWatch m_pagerWatch;
+    OpenCallsAcrossRestore m_restoredCalls;
     QTimer m_scanTimer;
     QTimer m_queueTimer;
     LateTimerWatch m_scanLate;

@@ -75,6 +75,13 @@ public:
         return m_pagerCounts.value(groupId).value(capCode, 0);
     }
     void countPageTo(qint32 groupId, const QString& capCode) { ++m_pagerCounts[groupId][capCode]; }
+    // A restore has put other pagers in place: the call is paged again from its first page, due
+    // from now. The pagers it reached still hear of its cancellation.
+    void restartPaging(qint64 nowElapsedMs) {
+        m_scheduleMs = nowElapsedMs;
+        m_pageCounts.clear();
+        m_pagerCounts.clear();
+    }
 
     // The pagers a page of this call has really reached, with the group that paged each: only
     // they hear of the cancellation.

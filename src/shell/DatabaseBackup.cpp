@@ -29,6 +29,17 @@ bool DatabaseBackup::run(const QString& applicationFolder, bool administratorMod
     if (chosen.isEmpty())
         return false;
     const QString target = QFileInfo(chosen).isAbsolute() ? chosen : QDir(folder).filePath(chosen);
+    const QString database = QDir(applicationFolder).filePath("Devadod.mdb");
+    // A copy onto the database in use would replace the file being written, and every call
+    // logged afterwards would be lost.
+    if (OnlineBackup::isFileOf(database, target)) {
+        m_prompt.message(ApplicationTitle,
+                         "A backup cannot be saved as " + QDir::toNativeSeparators(target) +
+                             ": it is the database " + ApplicationTitle +
+                             " is using. Please choose another name.",
+                         UserPrompt::Icon::Exclamation);
+        return false;
+    }
     if (!administratorMode && QFileInfo::exists(target)) {
         m_prompt.message(ApplicationTitle,
                          "While user-level access to " + ApplicationTitle +
@@ -39,7 +50,7 @@ bool DatabaseBackup::run(const QString& applicationFolder, bool administratorMod
         return false;
     }
     OnlineBackup copy;
-    if (!copy.copyFile(QDir(applicationFolder).filePath("Devadod.mdb"), target)) {
+    if (!copy.copyFile(database, target)) {
         fail(copy.errorNumber(), copy.errorText());
         return false;
     }

@@ -66,6 +66,26 @@ TEST_F(BackupTest, TheFirstBackupCreatesTheFolderAndHoldsTheDataOfTheMoment) {
     database.execute("INSERT INTO Residents (Firstname, Surname, RoomID) VALUES ('Tom', 'Ng', 0)");
     EXPECT_EQ(surnamesIn(proposedPath()), QStringList{"Smith"});
     EXPECT_FALSE(QFile::exists(proposedPath() + "-wal"));
+    // It holds the residents' details: its owner alone reads it.
+    EXPECT_EQ(QFile::permissions(proposedPath()) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(BackupTest, TheDatabaseInUseAndItsLogFilesAreNoTarget) {
+    const QString live = database.path();
+    for (const QString& target :
+         {live, live + "-wal", live + "-shm", QDir(backupFolder()).filePath("../Devadod.mdb")}) {
+        prompt.messages.clear();
+        answer = target;
+        EXPECT_FALSE(backUp(true)) << target.toStdString();
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_TRUE(prompt.messages[0].text.startsWith("A backup cannot be saved as "));
+        EXPECT_EQ(prompt.messages[0].icon, UserPrompt::Icon::Exclamation);
+    }
+    // The database is the one in use still, and goes on logging.
+    database.execute("INSERT INTO Residents (Firstname, Surname, RoomID) VALUES ('Tom', 'Ng', 0)");
+    EXPECT_EQ(database.scalar("SELECT count(*) FROM Residents").toInt(), 2);
+    EXPECT_TRUE(QDir(backupFolder()).isEmpty());
 }
 
 TEST_F(BackupTest, AUserMayNotOverwriteButAnotherNameWorks) {

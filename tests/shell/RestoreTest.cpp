@@ -222,4 +222,93 @@ TEST_F(RestoreTest, AnOlderBackupIsUpgradedAndOneThatCannotBeIsTakenBackOut) {
     EXPECT_EQ(keptFiles().size(), 2);
 }
 
+TEST_F(RestoreTest, CallsAndCustomPagesGoOnWhateverTheRestoredSettingsSay) {
+    // The backup refuses unnamed call points and has lost the call point's name.
+    const QString backup = makeBackup("unnamed.VelmoraBackup", [](const QSqlDatabase& db) {
+        Database::execute(db, "UPDATE Settings SET IgnoreUnnamedCallPoints = 1");
+        Database::execute(db, "UPDATE CallPoints SET DisplayValue = ''");
+    });
+    loadWindow();
+    call("NN0130\r");
+    bool ignored = false;
+    ASSERT_TRUE(engine->queue().Add("-1", 1, "Fire drill at 3", 1, "NN", ignored));
+    tick();
+    ASSERT_TRUE(pagerLine.written().contains("Fire drill at 3"));
+    pagerLine.writes.clear();
+
+    restore(backup);
+    EXPECT_TRUE(prompt.messages.empty());
+    ASSERT_EQ(engine->queue().Count(), 2);
+    for (int i = 0; i < 4; ++i)
+        tick();
+    EXPECT_TRUE(pagerLine.written().contains("CA1001 3 Paging Anna"));
+    EXPECT_TRUE(pagerLine.written().contains("Fire drill at 3"));
+    // Both go on in the restored log, each on one open row.
+    EXPECT_EQ(
+        database.scalar("SELECT count(*) FROM CallTransactions WHERE CallEnd IS NULL").toInt(), 2);
+}
+
+TEST_F(RestoreTest, ARestoreThatFailsLeavesTheLogAndThePagingAsTheyWere) {
+    const QString broken = makeBackup("broken.VelmoraBackup", [](const QSqlDatabase& db) {
+        Database::execute(db, "UPDATE Settings SET DatabaseVersion = 9");
+    });
+    loadWindow();
+    call("NN0130\r");
+    const QString before =
+        database
+            .scalar("SELECT group_concat(TransID || '/' || ifnull(CallEnd, '-')) FROM "
+                    "CallTransactions")
+            .toString();
+    pagerLine.writes.clear();
+
+    restore(broken);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_TRUE(prompt.messages[0].text.endsWith("The database is as it was before the restore."));
+    EXPECT_EQ(database
+                  .scalar("SELECT group_concat(TransID || '/' || ifnull(CallEnd, '-')) FROM "
+                          "CallTransactions")
+                  .toString(),
+              before);
+    // The call goes on, on its own row, paged again from its first page.
+    tick();
+    EXPECT_TRUE(pagerLine.written().contains("CA1001 3 Paging Anna"));
+    EXPECT_EQ(engine->queue().Count(), 1);
+}
+
+TEST_F(RestoreTest, ABackupMadeDuringACallContinuesItsRowAndClosesTheRowsOfCallsGone) {
+    loadWindow();
+    call("NN0130\r");
+    call("NN0140\r");
+    const qint32 active =
+        database.scalar("SELECT TransID FROM CallTransactions WHERE CallPointCode = '0130'")
+            .toInt();
+    const QString backup = makeBackup("during.VelmoraBackup");
+    call("NC0140\r");
+    tick(6);
+    pagerLine.writes.clear();
+
+    restore(backup);
+    EXPECT_TRUE(prompt.messages.empty());
+    // The call still active writes on to its own row; the row of the call that ended since the
+    // backup is closed rather than left open for ever.
+    EXPECT_EQ(database.scalar("SELECT count(*) FROM CallTransactions").toInt(), 2);
+    EXPECT_TRUE(
+        database.scalar("SELECT CallEnd IS NULL FROM CallTransactions WHERE TransID = ?", {active})
+            .toBool());
+    EXPECT_EQ(database.scalar("SELECT CallEnd FROM CallTransactions WHERE CallPointCode = '0140'")
+                  .toString(),
+              clock.now().toString("yyyy-MM-dd HH:mm:ss"));
+    tick();
+    EXPECT_TRUE(pagerLine.written().contains("CA1001 3 Paging Anna"));
+    EXPECT_EQ(
+        database
+            .scalar("SELECT count(*) FROM CallTransactionPagers WHERE TransactionID = ?", {active})
+            .toInt(),
+        2);
+    call("NC0130\r");
+    EXPECT_FALSE(
+        database.scalar("SELECT CallEnd IS NULL FROM CallTransactions WHERE TransID = ?", {active})
+            .toBool());
+}
+
 } // namespace
