@@ -31,6 +31,9 @@ public:
 
     Row& SelectedItem() { return m_row; }
 
+    // True while an edit of a loaded row waits for Save.
+    bool hasUnsavedChanges() const { return m_rs->isOpen() && m_rs->hasPendingChanges(); }
+
     // Replaces the record set with a new, unopened one; the row object keeps the old one until
     // the next Load binds it again.
     void Clear() { m_rs = std::make_shared<RecordSet>(); }

@@ -364,6 +364,16 @@ void frmResidents::cmdAdd_Click() {
 }
 
 void frmResidents::cmdRemove_Click() {
+    const int count = static_cast<int>(ui->lvwItems->selectedItems().size());
+    if (count == 0)
+        return;
+    // A removal deletes at once and cannot be undone.
+    const QString question = count == 1
+                                 ? QStringLiteral("Remove the selected resident?")
+                                 : QStringLiteral("Remove the %1 selected residents?").arg(count);
+    if (m_prompt.askYesNo(windowTitle(), question + " This cannot be undone.") !=
+        UserPrompt::Answer::Yes)
+        return;
     guarded("The Resident could not be removed. ", [this] {
         const QScopedValueRollback filling(m_filling, true);
         int position = -1;
@@ -507,8 +517,9 @@ bool frmResidents::eventFilter(QObject* watched, QEvent* event) {
 
 void frmResidents::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Opened again: the lists are read afresh, as when the window was first opened.
-    if (m_shownBefore) {
+    // Opened again (or restored from the task bar): the lists are read afresh, as when the
+    // window was first opened, unless that would throw away edits not yet saved.
+    if (m_shownBefore && !Residents.hasUnsavedChanges()) {
         ui->ctlSearch->clear();
         loadCollections();
         doSecurityStuff();

@@ -1,11 +1,12 @@
 #include "frmSettings.h"
 
-#include "AdministratorPassword.h"
 #include "DebugLog.h"
 #include "FormatString.h"
 #include "MainWindowLink.h"
 #include "PagerMacroEditor.h"
+#include "PasswordKeyDerivation.h"
 #include "RememberedValues.h"
+#include "SelectAllOnEntry.h"
 #include "TimeFieldKeyFilter.h"
 #include "TimeOfDay.h"
 #include "UserPrompt.h"
@@ -174,6 +175,8 @@ void frmSettings::connectSettingsFields() {
             edits(&clsSettingsItem::setMessagePagerCancelled));
     connect(ui->txtWatchdogTimeoutValue, &QLineEdit::textChanged, this,
             &frmSettings::watchdogMinutesChanged);
+    selectAllOnEntry(ui->txtScheduleVolUpTime);
+    selectAllOnEntry(ui->txtScheduleVolDownTime);
     new TimeFieldKeyFilter(ui->txtScheduleVolUpTime, QStringLiteral(".:"));
     new TimeFieldKeyFilter(ui->txtScheduleVolDownTime, QStringLiteral(".: APM"));
     connectTimeField(ui->txtScheduleVolUpTime, &clsSettingsItem::setScheduleVolumeUpTime);
@@ -279,6 +282,7 @@ void frmSettings::resetMessages() {
     ui->txtMessagePagerCancelled->setText(DefaultCancelledMessage);
     try {
         m_settings.Save();
+        m_services.mainWindow.reloadSettings();
     } catch (const std::exception& e) {
         showError(QStringLiteral("The settings could not be saved."), e);
     }
@@ -298,7 +302,7 @@ void frmSettings::changePassword() {
                 PasswordTitle, QStringLiteral("Enter the current Administrator password"));
             if (typed.isEmpty())
                 return;
-            if (!AdministratorPassword::matches(current, typed)) {
+            if (!PasswordKeyDerivation::matches(this, current, typed)) {
                 m_services.prompt.message(PasswordTitle, QStringLiteral("Incorrect password"),
                                           UserPrompt::Icon::Exclamation);
                 return;
@@ -319,7 +323,8 @@ void frmSettings::changePassword() {
                 UserPrompt::Icon::Information);
             return;
         }
-        stored.SelectedItem().setAdministratorPassword(AdministratorPassword::hashed(password));
+        stored.SelectedItem().setAdministratorPassword(
+            PasswordKeyDerivation::hashed(this, password));
         stored.Save();
         m_services.prompt.message(PasswordTitle,
                                   QStringLiteral("The Administrator password has been changed."),
@@ -353,9 +358,12 @@ void frmSettings::restoreFactoryDefaults() {
 
 void frmSettings::done(int result) {
     QDialog::done(result);
-    // The main window's macro buttons and triggers follow what is stored now.
-    if (!m_programEnded)
+    // The engine, the main window's macro buttons and its triggers follow what is stored now,
+    // however the window was closed.
+    if (!m_programEnded) {
+        m_services.mainWindow.reloadSettings();
         m_services.mainWindow.reloadMacros();
+    }
 }
 
 void frmSettings::showError(const QString& what, const std::exception& e) {

@@ -8,6 +8,7 @@
 #include "DatabaseRestore.h"
 #include "DebugLog.h"
 #include "PagingEngine.h"
+#include "PasswordKeyDerivation.h"
 #include "RememberedValues.h"
 #include "ReportLauncher.h"
 #include "UserPrompt.h"
@@ -431,7 +432,7 @@ void MDIMain::toggleAdministratorMode() {
             // A row without a readable password accepts no answer.
             stored.clear();
         }
-        if (!AdministratorPassword::matches(stored, answer)) {
+        if (!PasswordKeyDerivation::matches(this, stored, answer)) {
             m_services.prompt.message(ApplicationTitle, "Incorrect password",
                                       UserPrompt::Icon::Exclamation);
             return;
@@ -447,7 +448,7 @@ void MDIMain::toggleAdministratorMode() {
 void MDIMain::hideStoredPassword(const QString& stored) {
     clsSettings& settings = m_services.engine.settings();
     try {
-        settings.Items(0).setAdministratorPassword(AdministratorPassword::hashed(stored));
+        settings.Items(0).setAdministratorPassword(PasswordKeyDerivation::hashed(this, stored));
         settings.Save();
     } catch (const std::exception& e) {
         WriteDebugLine(QStringLiteral("The administrator password stays unhashed: %1")
@@ -583,7 +584,9 @@ void MDIMain::showSendCustomPage() {
         m_sendCustomPage = new frmSendCustomPage(
             {m_services.db, m_services.engine.queue(), m_services.prompt, m_nextCustomPageNumber},
             this);
-    SetWindowOnTop(m_sendCustomPage, true);
+    // Open already: brought to the front with what is typed in it; showing it anew reloads it.
+    if (!m_sendCustomPage->isVisible())
+        SetWindowOnTop(m_sendCustomPage, true);
     m_sendCustomPage->raise();
     m_sendCustomPage->activateWindow();
 }

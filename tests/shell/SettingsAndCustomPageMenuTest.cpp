@@ -115,6 +115,26 @@ TEST_F(SettingsAndCustomPageMenuTest, AfterAFactoryResetAndARestartTheSettingsAr
     QSqlDatabase::removeDatabase("restart-test");
 }
 
+TEST_F(SettingsAndCustomPageMenuTest, ResetTextsThenCloseAndTheNextCallPagesTheResetText) {
+    database.execute("INSERT INTO CallPoints (Value, DisplayValue, IsPersonalisedCallpoint, "
+                     "CurrentResident) VALUES ('0130', 'Room 12', 0, 0)");
+    database.execute("INSERT INTO PagerGroup (Name, PageInterval, MaximumRepageNumber, Enabled, "
+                     "IsScheduled) VALUES ('Day', 60, 1, 1, 0)");
+    database.execute("INSERT INTO Pagers (Number, UserName, CapCode, PagerGroupID, Enabled) "
+                     "VALUES (12, 'Anna', '1200', 1, 1)");
+    database.execute("INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) VALUES (1, 1)");
+    loadWindow();
+    administratorModeOn();
+    inSettings([](frmSettings& settings) {
+        settings.findChild<QPushButton*>("cmdResetMessage")->click();
+        // The close box, neither OK nor Save.
+        settings.close();
+    });
+    call("NN0130\r");
+    EXPECT_TRUE(pagerLine.written().contains("CA1200 3 Paging Anna: Go to Room 12 Patient"))
+        << pagerLine.written().toStdString();
+}
+
 TEST_F(SettingsAndCustomPageMenuTest, SendPageOpensTheCustomPageWindowAboveTheOthers) {
     database.execute("INSERT INTO PagerGroup (Name, PageInterval, MaximumRepageNumber, Enabled, "
                      "IsScheduled) VALUES ('Day', 60, 1, 1, 0)");
@@ -136,6 +156,12 @@ TEST_F(SettingsAndCustomPageMenuTest, SendPageOpensTheCustomPageWindowAboveTheOt
         custom->findChild<QPushButton*>("cmdSend")->click();
     }
     ASSERT_EQ(engine->queue().Count(), 2);
+    // F5 on the open window keeps what is being typed.
+    window->mnuSendCustomPage->trigger();
+    custom->findChild<QLineEdit*>("txtMessage")->setText("Lunch in the gar");
+    window->mnuSendCustomPage->trigger();
+    EXPECT_EQ(custom->findChild<QLineEdit*>("txtMessage")->text(), "Lunch in the gar");
+    EXPECT_TRUE(custom->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(engine->queue().Item(1).CallPointNumber(), -1);
     EXPECT_EQ(engine->queue().Item(2).CallPointNumber(), -2);
     EXPECT_EQ(customPageWindow(), custom);

@@ -85,6 +85,30 @@ TEST_F(ResidentsDetailsTest, SaveWritesTheEditsAndTellsTheMainWindow) {
     EXPECT_EQ(mainWindow.reloads, 1);
 }
 
+TEST_F(ResidentsDetailsTest, EditsNotYetSavedOutliveHidingAndMinimising) {
+    const qint32 id = addResident("Anne", "Smith");
+    openWindow();
+    retype("txtAllergies", "Penicillin");
+    window->hide();
+    window->show();
+    QApplication::processEvents();
+    window->showMinimized();
+    QApplication::processEvents();
+    window->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(field("txtAllergies")->text(), "Penicillin");
+    QTest::mouseClick(child<QPushButton>("cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(database.scalar("SELECT Allergies FROM Residents WHERE ID = ?", {id}).toString(),
+              "Penicillin");
+
+    // Nothing unsaved: shown again, the window reads what others stored meanwhile.
+    database.execute("UPDATE Residents SET Surname = 'Jones' WHERE ID = ?", {id});
+    window->hide();
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(list()->topLevelItem(0)->text(0), "Anne Jones");
+}
+
 TEST_F(ResidentsDetailsTest, ASaveWithoutFirstNameWarnsAndKeepsTheEdits) {
     const qint32 id = addResident("Anne", "Smith");
     openWindow();

@@ -97,11 +97,18 @@ TEST_F(ResidentsListTest, AddTwiceSelectsTheSameNewResident) {
     EXPECT_EQ(selectedRows(), QStringList{"<New resident>"});
 }
 
-TEST_F(ResidentsListTest, RemoveDeletesEverySelectedRowAndSelectsTheNextOne) {
+TEST_F(ResidentsListTest, RemoveAsksThenDeletesEverySelectedRowAndSelectsTheNextOne) {
     openWindow();
     list()->clearSelection();
     list()->topLevelItem(1)->setSelected(true);
     list()->topLevelItem(2)->setSelected(true);
+    prompt.yesNoAnswers = {UserPrompt::Answer::No};
+    prompt.yesNoAnswer = UserPrompt::Answer::Yes;
+    QTest::mouseClick(child<QPushButton>("cmdRemove"), Qt::LeftButton);
+    ASSERT_EQ(prompt.questions.size(), 1);
+    EXPECT_EQ(prompt.questions[0],
+              "Residents|Remove the 2 selected residents? This cannot be undone.");
+    EXPECT_EQ(stored(), 4);
     QTest::mouseClick(child<QPushButton>("cmdRemove"), Qt::LeftButton);
     EXPECT_EQ(rows(), (QStringList{"Anne Smith", "Dan Brown"}));
     EXPECT_EQ(selectedRows(), QStringList{"Dan Brown"});
