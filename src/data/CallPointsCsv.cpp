@@ -58,7 +58,7 @@ qint32 resident(const QString& field, int line) {
 
 int CallPointsCsv::exportTo(clsCallpoints& callPoints, const QString& path) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!CsvWriter::openOwnerOnly(file))
         throw CsvFileError(CsvFileError::FileNotWritten,
                            "The file '" + path + "' could not be written: " + file.errorString());
     CsvWriter writer(file);
@@ -107,7 +107,7 @@ QList<CallPointsCsv::Record> CallPointsCsv::read(const QString& path) {
                                    " is already on an earlier line.");
         numbersSeen.insert(number);
         records.append({fields[0].trimmed(), fields[1], personalised(fields[2], line),
-                        resident(fields[3], line)});
+                        resident(fields[3], line), line});
     }
     return records;
 }
@@ -115,6 +115,15 @@ QList<CallPointsCsv::Record> CallPointsCsv::read(const QString& path) {
 CallPointsCsv::ImportCounts CallPointsCsv::apply(clsCallpoints& callPoints,
                                                  const QList<Record>& records,
                                                  const std::function<void(int)>& recordDone) {
+    // Checked before anything changes: a call point whose name goes blank is dropped by the
+    // engine when unnamed call points are ignored, and renaming in the list refuses it too.
+    for (const Record& record : records) {
+        if (record.displayName.trimmed().isEmpty() &&
+            callPoints.IndexOfCallPointNumber(record.number) >= 0)
+            throw CsvFileError(CsvFileError::BadValue, atLine(record.line) +
+                                                           "the name of call point " +
+                                                           record.number + " would be blank.");
+    }
     ImportCounts counts;
     for (const Record& record : records) {
         if (recordDone)

@@ -18,6 +18,8 @@ public:
         QString displayName;
         bool personalised = false;
         qint32 resident = 0;
+        // The line of the file it was read from.
+        int line = 0;
     };
     struct ImportCounts {
         int added = 0;

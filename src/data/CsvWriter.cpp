@@ -1,6 +1,9 @@
 #include "CsvWriter.h"
 
 #include <QIODevice>
+#include <QSaveFile>
+
+#include <sys/stat.h>
 
 CsvWriter::CsvWriter(QIODevice& device) : m_device(device) {}
 
@@ -9,8 +12,22 @@ bool CsvWriter::writeRecord(const QStringList& fields) {
 }
 
 bool CsvWriter::writeLine(const QString& text) {
-    const QByteArray bytes = (text + QStringLiteral("\r\n")).toUtf8();
+    QByteArray bytes = (text + QStringLiteral("\r\n")).toUtf8();
+    if (!m_started)
+        bytes.prepend("\xEF\xBB\xBF");
+    m_started = true;
     return m_device.write(bytes) == bytes.size();
+}
+
+bool CsvWriter::openOwnerOnly(QSaveFile& file) {
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The file being written is the save file's temporary one, which takes the final name.
+    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        file.cancelWriting();
+        return false;
+    }
+    return true;
 }
 
 QString CsvWriter::errorString() const {

@@ -117,7 +117,7 @@ int ResidentsCsv::exportTo(clsResidents& residents, const QString& path) {
         return CsvFileError(CsvFileError::FileNotWritten,
                             "The file '" + path + "' could not be written: " + reason);
     };
-    if (!file.open(QIODevice::WriteOnly))
+    if (!CsvWriter::openOwnerOnly(file))
         throw notWritten(file.errorString());
     CsvWriter writer(file);
     if (!writer.writeLine(HeaderLine))
@@ -142,13 +142,16 @@ void ResidentsCsv::importFrom(clsResidents& residents, const QSqlDatabase& db, c
     CsvReader reader(file.readAll());
     file.close();
 
-    auto transaction = std::make_unique<SqlTransaction>(db);
+    std::unique_ptr<SqlTransaction> transaction;
     QElapsedTimer batch;
     batch.start();
     bool seeded = false;
     QStringList fields;
     int line = 0;
+    // The first line of the batch in progress, which a database failure takes back whole.
+    int batchStart = 1;
     try {
+        transaction = std::make_unique<SqlTransaction>(db);
         try {
             while (reader.readRecord(fields)) {
                 line = reader.recordLine();
@@ -189,6 +192,7 @@ void ResidentsCsv::importFrom(clsResidents& residents, const QSqlDatabase& db, c
                         linesRead(line);
                     transaction = std::make_unique<SqlTransaction>(db);
                     batch.restart();
+                    batchStart = line + 1;
                 }
             }
             savePending(residents);
@@ -198,12 +202,16 @@ void ResidentsCsv::importFrom(clsResidents& residents, const QSqlDatabase& db, c
             transaction->commit();
             throw;
         }
-    } catch (const DatabaseError& e) {
         transaction->commit();
+    } catch (const DatabaseError& e) {
+        // The batch in progress goes back whole, so no resident is kept half-made; the batches
+        // committed before it stay.
+        transaction.reset();
         throw CsvFileError(CsvFileError::BadValue,
-                           atLine(line) + "the database refused the resident: " + e.message());
+                           atLine(line) + "the database refused the resident: " + e.message() +
+                               " Nothing from line " + QString::number(batchStart) +
+                               " on has been imported.");
     }
-    transaction->commit();
     if (linesRead)
         linesRead(line);
 }

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DatabaseError.h"
+#include "SqlTransaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -44,7 +45,13 @@ qint32 clsPagerGroups::Add(const QString& name) {
 }
 
 bool clsPagerGroups::Remove(qint32 id) {
+    // With its links, in one step: a link to a group that is gone pages nobody, yet would hide
+    // its call point from the list of those without a group.
+    SqlTransaction removal(connection());
+    Database::execute(connection(), "DELETE FROM CallPointsPagerGroups WHERE PagerGroupId = ?",
+                      {id});
     Database::execute(connection(), "DELETE FROM PagerGroup WHERE ID = ?", {id});
+    removal.commit();
     Load(false);
     return true;
 }

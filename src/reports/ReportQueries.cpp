@@ -58,8 +58,8 @@ ReportQuery callPointList(bool withoutPagerGroup) {
     QString sql = "SELECT * FROM CallPoints "
                   "LEFT JOIN Residents ON CallPoints.CurrentResident = Residents.ID ";
     if (withoutPagerGroup)
-        sql +=
-            "WHERE CallPoints.ID NOT IN (SELECT DISTINCT CallPointId FROM CallPointsPagerGroups) ";
+        sql += "WHERE CallPoints.ID NOT IN (SELECT CallPointId FROM CallPointsPagerGroups "
+               "INNER JOIN PagerGroup ON CallPointsPagerGroups.PagerGroupId = PagerGroup.ID) ";
     sql += "ORDER BY CAST(Value AS INTEGER), CallPoints.ID";
     return {sql, {}};
 }

@@ -2,7 +2,9 @@
 #include "CallPointBulkAdd.h"
 #include "CallPointNumbering.h"
 #include "CsvFileError.h"
+#include "TestDatabase.h"
 #include "TestFile.h"
+#include "clsCallpoints.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -58,6 +60,28 @@ TEST_F(CallPointsCsvTest, ABadLineIsNamedWithItsNumberAndKind) {
     EXPECT_TRUE(failure("1,Hall,False,0,extra\r\n").isEmpty());
 
     EXPECT_THROW(CallPointsCsv::read(dir.filePath("missing.csv")), CsvFileError);
+}
+
+TEST_F(CallPointsCsvTest, ALineThatWouldBlankAnExistingNameIsRefusedBeforeAnythingChanges) {
+    TestDatabase database;
+    clsCallpoints callPoints;
+    callPoints.Init(database.db());
+    callPoints.Load();
+    callPoints.Add("0007", "Hall", false, 0);
+    const QList<CallPointsCsv::Record> records =
+        CallPointsCsv::read(file("8,,False,0\r\n9,Office,False,0\r\n7,  ,False,0\r\n"));
+    try {
+        CallPointsCsv::apply(callPoints, records);
+        ADD_FAILURE() << "the blank name was taken";
+    } catch (const CsvFileError& e) {
+        EXPECT_EQ(e.numberAndText(), "13 - Line 3: the name of call point 7 would be blank.");
+    }
+    EXPECT_EQ(database.scalar("SELECT group_concat(Value || ':' || DisplayValue) FROM CallPoints")
+                  .toString(),
+              "0007:Hall");
+    // A new call point may come without a name, as the list's Add makes them.
+    const CallPointsCsv::ImportCounts counts = CallPointsCsv::apply(callPoints, records.mid(0, 2));
+    EXPECT_EQ(counts.added, 2);
 }
 
 TEST_F(CallPointsCsvTest, NamingAndNumberingRules) {

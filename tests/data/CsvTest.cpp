@@ -26,8 +26,12 @@ TEST(CsvWriter, QuotesOnlyFieldsThatNeedItAndEndsLinesInCrLf) {
     CsvWriter writer(buffer);
     ASSERT_TRUE(writer.writeRecord(
         {"plain", "12 High Street, Leeds", "say \"hi\"", "two\nlines", "", " spaced ", "café"}));
-    EXPECT_EQ(buffer.data(), QByteArray("plain,\"12 High Street, Leeds\",\"say \"\"hi\"\"\","
-                                        "\"two\nlines\",, spaced ,caf\xC3\xA9\r\n"));
+    ASSERT_TRUE(writer.writeRecord({"next"}));
+    // The byte-order mark opens the file, once.
+    EXPECT_EQ(buffer.data(),
+              QByteArray("\xEF\xBB\xBFplain,\"12 High Street, Leeds\","
+                         "\"say \"\"hi\"\"\",\"two\nlines\",, spaced ,caf\xC3\xA9\r\n"
+                         "next\r\n"));
 }
 
 TEST(CsvReader, ReadsBackWhatTheWriterWrote) {

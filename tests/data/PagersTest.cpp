@@ -147,15 +147,24 @@ TEST_F(PagersTest, GroupsLoadFilteredAndSaveTheirRules) {
     EXPECT_LT(groups.IndexOfPagerGroup("night"), 0);
 }
 
-TEST_F(PagersTest, RemovingAGroupLeavesItsPagersAndLinks) {
+TEST_F(PagersTest, RemovingAGroupTakesItsLinksAndLeavesItsPagers) {
     groups.Load();
     const qint32 id = groups.Add("Day");
+    const qint32 other = groups.Add("Night");
     storePager(10, id, true);
-    t.execute("INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) VALUES (1, ?)", {id});
+    t.execute("INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) VALUES (1, ?), (1, ?)",
+              {id, other});
     EXPECT_TRUE(groups.Remove(id));
-    EXPECT_EQ(groups.Count(), 0);
+    EXPECT_EQ(groups.Count(), 1);
     EXPECT_EQ(pagers.Load(id), 1);
-    EXPECT_TRUE(groups.CallPointBelongsToPagerGroup(1, id));
+    EXPECT_FALSE(groups.CallPointBelongsToPagerGroup(1, id));
+    EXPECT_TRUE(groups.CallPointBelongsToPagerGroup(1, other));
+
+    // A refused step keeps group and links together.
+    t.execute("CREATE TRIGGER keep BEFORE DELETE ON PagerGroup BEGIN SELECT RAISE(ABORT, 'kept'); "
+              "END");
+    EXPECT_THROW(groups.Remove(other), DatabaseError);
+    EXPECT_TRUE(groups.CallPointBelongsToPagerGroup(1, other));
 }
 
 TEST_F(PagersTest, AGroupWithoutScheduleSettingCannotBeRead) {

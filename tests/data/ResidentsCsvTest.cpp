@@ -61,7 +61,10 @@ TEST_F(ResidentsCsvTest, ExportWritesTheHeaderAndOneQuotedWhereNeededLinePerResi
     residents.Load(-1);
     const QString empty = dir.filePath("empty.csv");
     EXPECT_EQ(ResidentsCsv::exportTo(residents, empty), 0);
-    EXPECT_EQ(read(empty), Header);
+    EXPECT_EQ(read(empty), "\xEF\xBB\xBF" + Header);
+    // Residents' details: for their owner's eyes only.
+    EXPECT_EQ(QFile::permissions(empty) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
 
     const qint32 id = addResident("Anne", "Smith");
     residents.Load(-1);
@@ -73,7 +76,7 @@ TEST_F(ResidentsCsvTest, ExportWritesTheHeaderAndOneQuotedWhereNeededLinePerResi
     residents.Save(error, true);
     const QString path = dir.filePath("out.csv");
     EXPECT_EQ(ResidentsCsv::exportTo(residents, path), 1);
-    EXPECT_EQ(read(path), Header + QByteArray::number(id) +
+    EXPECT_EQ(read(path), "\xEF\xBB\xBF" + Header + QByteArray::number(id) +
                               ",Anne,Smith,1931-05-04,,,,,,\"Likes \"\"tea\"\"\nNo sugar\",,"
                               "\"12 High Street, Leeds\",,,\r\n");
 }

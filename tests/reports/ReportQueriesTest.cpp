@@ -120,6 +120,12 @@ TEST(CallPointQueries, ListInNumberOrderWithResidentsAndTheGroupOnesWithAllTheir
     EXPECT_THAT(column(all, "Surname"), ElementsAre("O'Brien", "Smith", "", ""));
     EXPECT_THAT(column(fetch(log, ReportQueries::callPointList(true)), "Value"),
                 ElementsAre("0015"));
+    // A link left behind by a group removed in an older version pages nobody.
+    QSqlQuery orphan(log.db());
+    ASSERT_TRUE(orphan.exec("INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) "
+                            "SELECT ID, 999 FROM CallPoints WHERE Value = '0015'"));
+    EXPECT_THAT(column(fetch(log, ReportQueries::callPointList(true)), "Value"),
+                ElementsAre("0015"));
 
     const ReportData group = fetch(log, ReportQueries::pagerGroupCallPoints(1));
     EXPECT_THAT(column(group, "DisplayValue"), ElementsAre("Room 1", "Room 1", "Room 3", "Room 3"));

@@ -26,7 +26,8 @@ TEST(CallPointsCommands, ExportAndImportCountAndABadLineIsNamedWithNothingChange
     EXPECT_EQ(exported.out, "exported 2 call points to " + out + "\n");
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), "0001,Hall,False,0\r\n0002,\"Bath, east\",True,3\r\n");
+    EXPECT_EQ(written.readAll(), "\xEF\xBB\xBF"
+                                 "0001,Hall,False,0\r\n0002,\"Bath, east\",True,3\r\n");
 
     {
         QFile file(in);

@@ -100,3 +100,30 @@ TEST_F(ResidentsFileTest, ImportAsksTheModeRemembersTheFolderAndShowsTheResult) 
     EXPECT_EQ(rows(), (QStringList{"Anne Smythe", "Bob Jones", "Carol King"}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+TEST_F(ResidentsFileTest, ADatabaseThatRefusesTheImportKeepsNoHalfMadeResident) {
+    AdministratorMode::set(true);
+    openWindow();
+    // The resident's details reach the database after the row is made, and are refused there.
+    database.execute("CREATE TRIGGER refuse BEFORE UPDATE ON Residents WHEN NEW.Surname = 'Jones' "
+                     "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    write("refused.csv", "1,Anne,Smith,,,,,,,,,,,,\r\n2,Bob,Jones,,,,,,,,,,,,\r\n");
+    prompt.yesNoAnswers = {UserPrompt::Answer::Yes};
+    prompt.fileAnswers = {dir.filePath("refused.csv")};
+    click("cmdImport");
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_TRUE(prompt.messages[0].text.startsWith(
+        "There was a problem Importing the list of Residents. 13 - Line 2: the database refused "
+        "the resident: "))
+        << prompt.messages[0].text.toStdString();
+    EXPECT_TRUE(prompt.messages[0].text.endsWith("Nothing from line 1 on has been imported."));
+    EXPECT_EQ(stored(), 0);
+    EXPECT_TRUE(rows().isEmpty());
+
+    // The window goes on working.
+    database.execute("DROP TRIGGER refuse");
+    prompt.yesNoAnswers = {UserPrompt::Answer::Yes};
+    prompt.fileAnswers = {dir.filePath("refused.csv")};
+    click("cmdImport");
+    EXPECT_EQ(rows(), (QStringList{"Anne Smith", "Bob Jones"}));
+}
