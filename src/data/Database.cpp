@@ -38,8 +38,9 @@ void pragma(const QSqlDatabase& db, const QString& statement) {
 QSqlDatabase open(const QString& path, const QString& connectionName) {
     if (!QFileInfo::exists(path))
         throw DatabaseError("The database file " + path + " does not exist.");
-    const QString name =
-        connectionName.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : connectionName;
+    const QString name = connectionName.isEmpty()
+                             ? QUuid::createUuid().toString(QUuid::WithoutBraces)
+                             : connectionName;
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
     db.setDatabaseName(path);
     db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
@@ -59,6 +60,21 @@ QSqlDatabase open(const QString& path, const QString& connectionName) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         throw DatabaseError("The file " + path + " is not a usable database: " + e.message());
+    }
+    return db;
+}
+
+QSqlDatabase openReadOnly(const QString& path, const QString& connectionName) {
+    if (!QFileInfo::exists(path))
+        throw DatabaseError("The database file " + path + " does not exist.");
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connectionName);
+    db.setDatabaseName(path);
+    db.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000");
+    if (!db.open()) {
+        const QString error = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw DatabaseError("The database " + path + " could not be opened: " + error);
     }
     return db;
 }
@@ -86,7 +102,8 @@ void createFile(const QString& path) {
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            throw DatabaseError("The file " + path + " could not be created: " + file.errorString());
+            throw DatabaseError("The file " + path +
+                                " could not be created: " + file.errorString());
     }
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
@@ -132,7 +149,8 @@ int columnCount(const QSqlDatabase& db, const QString& table) {
 }
 
 bool tableExists(const QSqlDatabase& db, const QString& table) {
-    return scalar(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {table})
+    return scalar(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?",
+                  {table})
                .toInt() > 0;
 }
 

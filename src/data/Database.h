@@ -13,6 +13,10 @@ namespace Database {
 // survives a power cut). The file must already exist; a file that is not a database fails here.
 QSqlDatabase open(const QString& path, const QString& connectionName = QString());
 
+// Opens the file read-only for the thread that calls it: a report reads beside the engine,
+// which goes on writing (WAL lets both work at once). Throws DatabaseError when it cannot.
+QSqlDatabase openReadOnly(const QString& path, const QString& connectionName);
+
 // Creates a new database file holding the complete current schema. Refuses an existing file.
 void createFile(const QString& path);
 

@@ -2,6 +2,7 @@
 
 #include "ReportData.h"
 #include "ReportLayout.h"
+#include "ReportWorker.h"
 
 namespace {
 constexpr double RuleWidthMm = 0.3;
@@ -18,6 +19,7 @@ ReportDocument ReportEngine::run(const ReportLayout& layout, const ReportData& d
         document.bands.push_back(engine.m_pageHeader);
     QString previousKey;
     for (int row = 0; row < data.rowCount(); ++row) {
+        ReportWorker::checkpoint();
         const ReportRecord record = data.record(row);
         const ReportBand detail = layout.detail(record, row);
         const QString key = layout.groupKey(record);

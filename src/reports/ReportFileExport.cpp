@@ -3,6 +3,7 @@
 #include "HtmlReportExporter.h"
 #include "PdfReportExporter.h"
 #include "ReportExportError.h"
+#include "ReportWorker.h"
 #include "RtfReportExporter.h"
 #include "TextReportExporter.h"
 #include "TiffReportExporter.h"
@@ -10,9 +11,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QUuid>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ReportFileExport {
 
@@ -40,23 +46,68 @@ std::unique_ptr<ReportExporter> exporterFor(const QString& fileName) {
     return nullptr;
 }
 
+namespace {
+
+// The file an export is written to before it takes its name: created with the user's ordinary
+// permissions (the umask decides, as for any file the user saves), removed unless kept.
+class PartialFile {
+public:
+    explicit PartialFile(const QDir& folder)
+        : m_path(folder.filePath(".velmora-export-" +
+                                 QUuid::createUuid().toString(QUuid::WithoutBraces))) {
+        const int fd = ::open(QFile::encodeName(m_path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+            throw ReportExportError("The file could not be written in " + folder.absolutePath() +
+                                    ": " + QString::fromLocal8Bit(std::strerror(errno)));
+        ::close(fd);
+    }
+    ~PartialFile() {
+        if (!m_kept)
+            QFile::remove(m_path);
+    }
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    const QString& path() const { return m_path; }
+    void keep() { m_kept = true; }
+
+    // Puts what the exporter wrote on the disk, so a power cut after the rename cannot leave
+    // the name on an empty file.
+    void flushToDisk() const {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!synced)
+            throw ReportExportError("The report could not be written to the disk: " +
+                                    QString::fromLocal8Bit(std::strerror(error)));
+    }
+
+private:
+    QString m_path;
+    bool m_kept = false;
+};
+
+} // namespace
+
 void write(const ReportExporter& exporter, const ReportDocument& document,
            const QString& fileName) {
     const QFileInfo target(fileName.trimmed());
     if (!target.absoluteDir().exists())
         throw ReportExportError("The folder " + target.absolutePath() + " does not exist.");
-    QTemporaryFile partial(target.absoluteDir().filePath(".velmora-export-XXXXXX"));
-    if (!partial.open())
-        throw ReportExportError("The file could not be written in " + target.absolutePath() + ": " +
-                                partial.errorString());
-    partial.close();
-    exporter.write(document, partial.fileName());
+    PartialFile partial(target.absoluteDir());
+    exporter.write(document, partial.path());
+    partial.flushToDisk();
+    // A cancelled export never replaces the earlier file.
+    ReportWorker::checkpoint();
     // rename() replaces an existing file in one step, so the name never holds half a report.
-    if (std::rename(QFile::encodeName(partial.fileName()).constData(),
+    if (std::rename(QFile::encodeName(partial.path()).constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         throw ReportExportError("The report could not be saved as " + target.absoluteFilePath() +
                                 ".");
-    partial.setAutoRemove(false);
+    partial.keep();
 }
 
 } // namespace ReportFileExport

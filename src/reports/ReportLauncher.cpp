@@ -5,56 +5,43 @@
 #include "ReportData.h"
 #include "ReportEngine.h"
 #include "ReportPreview.h"
+#include "ReportProgress.h"
 #include "rptActivityDetail.h"
 #include "rptActivityOverview.h"
 #include "rptListCallPoints.h"
 #include "rptPagerGroupCallPoints.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QProgressDialog>
+#include <QPointer>
 
 #include <memory>
 
 namespace {
 
-// Reads the report's rows; a query that takes longer than half a second gets a progress box
-// whose Cancel stops it. Nothing is returned when cancelled or when the query fails.
-std::optional<ReportData> readRows(const ReportLayout& layout, const QSqlDatabase& db,
-                                   QWidget* parent) {
-    constexpr int ProgressAfterMs = 500;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    std::unique_ptr<QProgressDialog> progress;
-    const auto keepGoing = [&]() {
-        if (!progress && elapsed.elapsed() > ProgressAfterMs) {
-            progress = std::make_unique<QProgressDialog>("Reading the report's rows...", "Cancel",
-                                                         0, 0, parent);
-            progress->setWindowTitle(layout.caption());
-            progress->setWindowModality(Qt::WindowModal);
-            progress->setMinimumDuration(0);
-            progress->show();
-        }
-        if (progress)
-            QApplication::processEvents();
-        return !progress || !progress->wasCanceled();
-    };
-    try {
-        return ReportData::fetch(db, layout.query(), keepGoing);
-    } catch (const DatabaseError& e) {
-        DialogUserPrompt(parent).message(layout.caption(),
-                                         "The report could not be read: " + e.message(),
-                                         UserPrompt::Icon::Critical);
-        return std::nullopt;
-    }
-}
-
-ReportPreview* show(const ReportLayout& layout, const QSqlDatabase& db, QWidget* parent) {
-    const std::optional<ReportData> rows = readRows(layout, db, parent);
-    if (!rows)
+// Reads and lays the report out off the engine's thread; the preview opens with its pages. A
+// failure is told in a box, a cancel says nothing.
+ReportPreview* show(std::shared_ptr<const ReportLayout> layout, const QSqlDatabase& db,
+                    QWidget* parent) {
+    const QPointer<QWidget> asker(parent);
+    const QDateTime printed = QDateTime::currentDateTime();
+    std::optional<ReportDocument> document;
+    ReportProgress progress(parent, layout->caption(), "Preparing the report...");
+    const bool done = progress.run(db.databaseName(), [&](const QSqlDatabase& readOnly) {
+        const std::optional<ReportData> rows =
+            ReportData::fetch(readOnly, layout->query(), ReportWorker::keepGoing);
+        if (rows)
+            document = ReportEngine::run(*layout, *rows, printed);
+    });
+    // The window that asked may have gone meanwhile.
+    if (parent && !asker)
         return nullptr;
-    auto* preview = new ReportPreview(
-        ReportEngine::run(layout, *rows, QDateTime::currentDateTime()), nullptr, parent);
+    if (!done) {
+        if (!progress.failure().isEmpty())
+            DialogUserPrompt(parent).message(layout->caption(),
+                                             "The report could not be read: " + progress.failure(),
+                                             UserPrompt::Icon::Critical);
+        return nullptr;
+    }
+    auto* preview = new ReportPreview(std::move(*document), nullptr, parent);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->show();
     preview->raise();
@@ -67,12 +54,14 @@ ReportPreview* show(const ReportLayout& layout, const QSqlDatabase& db, QWidget*
 namespace ReportLauncher {
 
 void showCallPointList(const QSqlDatabase& db, bool withoutPagerGroup, QWidget* parent) {
-    show(rptListCallPoints(withoutPagerGroup), db, parent);
+    show(std::make_shared<rptListCallPoints>(withoutPagerGroup), db, parent);
 }
 
 void showPagerGroupCallPoints(const QSqlDatabase& db, qint32 pagerGroupId, QWidget* parent) {
     try {
-        show(rptPagerGroupCallPoints::forGroup(db, pagerGroupId), db, parent);
+        show(std::make_shared<rptPagerGroupCallPoints>(
+                 rptPagerGroupCallPoints::forGroup(db, pagerGroupId)),
+             db, parent);
     } catch (const DatabaseError& e) {
         DialogUserPrompt(parent).message("Call Points for Pager Group",
                                          "The report could not be read: " + e.message(),
@@ -81,7 +70,7 @@ void showPagerGroupCallPoints(const QSqlDatabase& db, qint32 pagerGroupId, QWidg
 }
 
 void showActivityOverview(const QSqlDatabase& db, const ActivityPeriod& period, QWidget* parent) {
-    ReportPreview* preview = show(rptActivityOverview(period), db, parent);
+    ReportPreview* preview = show(std::make_shared<rptActivityOverview>(period), db, parent);
     if (preview) {
         preview->setLinkHandler([db, preview](qint32 transactionId) {
             showActivityDetail(db, transactionId, preview);
@@ -90,7 +79,7 @@ void showActivityOverview(const QSqlDatabase& db, const ActivityPeriod& period, 
 }
 
 void showActivityDetail(const QSqlDatabase& db, qint32 transactionId, QWidget* parent) {
-    show(rptActivityDetail(transactionId), db, parent);
+    show(std::make_shared<rptActivityDetail>(transactionId), db, parent);
 }
 
 } // namespace ReportLauncher

@@ -1,7 +1,9 @@
 #include "ReportPreview.h"
 
 #include "DialogUserPrompt.h"
+#include "ReportExportError.h"
 #include "ReportPagePainter.h"
+#include "ReportProgress.h"
 #include "frmActiveReportsExport.h"
 
 #include <QAction>
@@ -89,7 +91,7 @@ void ReportPreview::setZoomPercent(int percent) {
 }
 
 void ReportPreview::exportReport() {
-    frmActiveReportsExport(*m_prompt).Export(m_document);
+    frmActiveReportsExport(*m_prompt, this).Export(m_document);
 }
 
 void ReportPreview::print() {
@@ -104,18 +106,22 @@ void ReportPreview::print() {
     const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
     const int last =
         printer.toPage() > 0 ? printer.toPage() - 1 : static_cast<int>(m_document.pages.size()) - 1;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        m_prompt->message(m_document.caption, "The report could not be sent to the printer.",
-                          UserPrompt::Icon::Exclamation);
-        return;
-    }
-    for (int i = first; i <= last && i < static_cast<int>(m_document.pages.size()); ++i) {
-        if (i > first)
-            printer.newPage();
-        ReportPagePainter::paint(painter, m_document.pages[i], printer.resolution());
-    }
-    painter.end();
+    // Drawn for the printer off the engine's thread: a long report must not stop the paging.
+    ReportProgress progress(this, m_document.caption, "Printing the report...");
+    const bool printed = progress.run([&] {
+        QPainter painter;
+        if (!painter.begin(&printer))
+            throw ReportExportError("The report could not be sent to the printer.");
+        for (int i = first; i <= last && i < static_cast<int>(m_document.pages.size()); ++i) {
+            ReportWorker::checkpoint();
+            if (i > first)
+                printer.newPage();
+            ReportPagePainter::paint(painter, m_document.pages[i], printer.resolution());
+        }
+        painter.end();
+    });
+    if (!printed && !progress.failure().isEmpty())
+        m_prompt->message(m_document.caption, progress.failure(), UserPrompt::Icon::Exclamation);
 }
 
 double ReportPreview::dotsPerInch() const {

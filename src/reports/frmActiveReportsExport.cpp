@@ -1,7 +1,7 @@
 #include "frmActiveReportsExport.h"
 
-#include "ReportExportError.h"
 #include "ReportFileExport.h"
+#include "ReportProgress.h"
 #include "UserPrompt.h"
 
 namespace {
@@ -18,11 +18,11 @@ void frmActiveReportsExport::Export(const ReportDocument& report) {
         m_prompt.message(Title, "Invalid File Name", UserPrompt::Icon::Exclamation);
         return;
     }
-    try {
-        ReportFileExport::write(*exporter, report, fileName);
-    } catch (const ReportExportError& e) {
-        m_prompt.message(Title, "Your report could not be saved. " + e.message(),
-                         UserPrompt::Icon::Critical);
+    ReportProgress progress(m_parent, Title, "Saving the report...");
+    if (!progress.run([&] { ReportFileExport::write(*exporter, report, fileName); })) {
+        if (!progress.failure().isEmpty())
+            m_prompt.message(Title, "Your report could not be saved. " + progress.failure(),
+                             UserPrompt::Icon::Critical);
         return;
     }
     m_prompt.message(Title, "Your report has been saved to " + fileName.trimmed(),

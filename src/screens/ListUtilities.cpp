@@ -79,3 +79,19 @@ int SelectListItemBySubItemText(QTreeWidget* list, int column, const QString& te
     }
     return selected;
 }
+
+namespace {
+
+void lockCheckBoxes(QTreeWidgetItem* item, bool locked) {
+    if (item->data(0, Qt::CheckStateRole).isValid())
+        item->setFlags(locked ? item->flags() & ~Qt::ItemIsUserCheckable
+                              : item->flags() | Qt::ItemIsUserCheckable);
+    for (int i = 0; i < item->childCount(); ++i)
+        lockCheckBoxes(item->child(i), locked);
+}
+
+} // namespace
+
+void SetCheckBoxesLocked(QTreeWidget* tree, bool locked) {
+    lockCheckBoxes(tree->invisibleRootItem(), locked);
+}

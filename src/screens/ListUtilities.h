@@ -37,3 +37,7 @@ QTreeWidgetItem* SelectListItemByKey(QTreeWidget* list, const QString& key);
 // Selects every top-level row whose text in the column equals the text exactly (and no other),
 // makes the first of them current and scrolls it into view; returns how many were selected.
 int SelectListItemBySubItemText(QTreeWidget* list, int column, const QString& text);
+
+// Locks or unlocks the tick boxes of every row and node: a locked box shows its state and cannot
+// be changed (who is paged is changed only in administrator mode).
+void SetCheckBoxesLocked(QTreeWidget* tree, bool locked);

@@ -123,6 +123,8 @@ void frmCallPoints::doSecurityStuff() {
     ui->lvItems->setEditTriggers(on ? QAbstractItemView::DoubleClicked |
                                           QAbstractItemView::EditKeyPressed
                                     : QAbstractItemView::NoEditTriggers);
+    const QScopedValueRollback filling(m_filling, true);
+    SetCheckBoxesLocked(ui->lvGroups, !on);
 }
 
 void frmCallPoints::LoadAndDisplayPagerGroups() {
@@ -143,6 +145,7 @@ void frmCallPoints::LoadAndDisplayPagerGroups() {
         rows << row;
     }
     ui->lvGroups->addTopLevelItems(rows);
+    SetCheckBoxesLocked(ui->lvGroups, !AdministratorMode::isOn());
 }
 
 void frmCallPoints::fillResidents() {

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 #include <exception>
 #include <limits>
@@ -171,6 +172,8 @@ void frmPagers::doSecurityStuff() {
     const bool times = admin && ui->chkIsScheduled->isChecked();
     ui->txtScheduleStartTime->setEnabled(times);
     ui->txtScheduleEndTime->setEnabled(times);
+    const QScopedValueRollback filling(m_filling, true);
+    SetCheckBoxesLocked(ui->tvwItems, !admin);
 }
 
 void frmPagers::fillTree() {
@@ -200,6 +203,7 @@ void frmPagers::fillTree() {
         }
         node->setExpanded(true);
     }
+    SetCheckBoxesLocked(ui->tvwItems, !AdministratorMode::isOn());
     m_filling = false;
     hidePanels();
     displayGraphDaySchedule();

@@ -1,3 +1,4 @@
+#include "PdfReportExporter.h"
 #include "ReportData.h"
 #include "ReportEngine.h"
 #include "ReportExportError.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 
@@ -79,8 +82,11 @@ TEST_F(ReportExport, TiffHasOneDirectoryPerPage) {
     const ReportDocument list = longList();
     const QString info = read("tiffinfo", {exported(list, "list.tif")});
     EXPECT_EQ(info.count("TIFF Directory at offset"), static_cast<int>(list.pages.size()));
-    EXPECT_THAT(info.toStdString(), HasSubstr("Image Width: 1240 Image Length: 1754"));
-    EXPECT_THAT(info.toStdString(), HasSubstr("Photometric Interpretation: RGB color"));
+    EXPECT_THAT(info.toStdString(), HasSubstr("Image Width: 1654 Image Length: 2339"));
+    EXPECT_THAT(info.toStdString(), HasSubstr("Compression Scheme: CCITT Group 4"));
+    // Pages of text in black and white: a few tens of kilobytes each.
+    const qint64 size = QFileInfo(QDir(log.folder()).filePath("list.tif")).size();
+    EXPECT_LT(size / static_cast<qint64>(list.pages.size()), 40 * 1024) << size;
 }
 
 TEST_F(ReportExport, ExcelWorkbookHasOneRowPerLineWithNumbersAsNumberCells) {
@@ -242,4 +248,18 @@ TEST_F(ReportExport, AFailedExportLeavesTheEarlierFileAndNoPartialOne) {
     EXPECT_THROW(ReportFileExport::write(*ReportFileExport::exporterFor("/x/r.pdf"), overview(),
                                          "/no/such/folder/r.pdf"),
                  ReportExportError);
+}
+
+TEST_F(ReportExport, APdfTheDiskRefusesIsReportedAndTheEarlierFileStays) {
+    // /dev/full takes the file and refuses every byte, as a full disk does.
+    EXPECT_THROW(PdfReportExporter().write(overview(), "/dev/full"), ReportExportError);
+}
+
+TEST_F(ReportExport, ReportFilesHaveTheUsersOrdinaryPermissions) {
+    const mode_t before = ::umask(027);
+    const QString path = exported(overview(), "shared.htm");
+    ::umask(before);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
 }

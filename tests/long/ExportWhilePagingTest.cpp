@@ -1,0 +1,149 @@
+#include "AlertSound.h"
+#include "Database.h"
+#include "EngineReporter.h"
+#include "FakeSerialLine.h"
+#include "PagingEngine.h"
+#include "Pause.h"
+#include "ReportData.h"
+#include "ReportEngine.h"
+#include "ReportFileExport.h"
+#include "ReportProgress.h"
+#include "SqlTransaction.h"
+#include "SystemClock.h"
+#include "TestDatabase.h"
+#include "rptActivityOverview.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+struct QuietDevices : AlertSound, Pause, EngineReporter {
+    void play() override {}
+    void pause(int) override {}
+    void reportError(const QString&, const QString&) override {}
+};
+
+// A year of a busy home: 500,000 calls, each paged to two pagers, in plain inserts.
+void fillYear(const TestDatabase& database) {
+    constexpr int Calls = 500000;
+    const QSqlDatabase& db = database.db();
+    SqlTransaction year(db);
+    QSqlQuery call(db);
+    call.prepare("INSERT INTO CallTransactions (CallPointCode, CallPoint, CallCode, CallStart, "
+                 "CallEnd) VALUES (?, ?, 'NN', ?, ?)");
+    QSqlQuery page(db);
+    page.prepare("INSERT INTO CallTransactionPagers (TransactionID, PagerNumber, PagerGroup, "
+                 "PagerUser, DateTimePageSent) VALUES (?, ?, 'Night staff', 'Anna', ?)");
+    const QDateTime first(QDate(2025, 1, 1), QTime(0, 0));
+    for (int i = 0; i < Calls; ++i) {
+        const QDateTime start = first.addSecs(qint64(i) * 63);
+        const QString number = QStringLiteral("%1").arg(100 + i % 60, 4, 10, QLatin1Char('0'));
+        call.addBindValue(number);
+        call.addBindValue("Room " + QString::number(i % 60));
+        call.addBindValue(start.toString("yyyy-MM-dd HH:mm:ss"));
+        call.addBindValue(start.addSecs(45).toString("yyyy-MM-dd HH:mm:ss"));
+        ASSERT_TRUE(call.exec());
+        const qint64 id = call.lastInsertId().toLongLong();
+        for (int pager = 1; pager <= 2; ++pager) {
+            page.addBindValue(id);
+            page.addBindValue(pager);
+            page.addBindValue(start.addSecs(1).toString("yyyy-MM-dd HH:mm:ss"));
+            ASSERT_TRUE(page.exec());
+        }
+    }
+    year.commit();
+}
+
+} // namespace
+
+// A month's activity report exported to TIFF while calls arrive: every call's first page leaves
+// within two seconds of its code, because the export runs beside the engine, not on its thread.
+TEST(ExportWhilePaging, AMonthOfABusyYearToTiffHoldsNoCallUp) {
+    TestDatabase database;
+    database.execute("INSERT INTO Settings (AdminPassword, MessagePager, MessagePagerCancelled, "
+                     "MessageWorkstation, WatchdogEnabled, WatchdogMinuteValue, "
+                     "DefaultWaitSecondsBetweenPages, PageUsesHandshake) VALUES ('x', "
+                     "'Paging %PU: Go to %CN', 'Cancelled: %CN', '%CN', 0, 30, 0, 0)");
+    database.execute("INSERT INTO CallPoints (Value, DisplayValue, IsPersonalisedCallpoint, "
+                     "CurrentResident) VALUES ('0130', 'Room 12', 0, 0)");
+    database.execute("INSERT INTO PagerGroup (Name, PageInterval, MaximumRepageNumber, Enabled, "
+                     "IsScheduled) VALUES ('Night staff', 600, 1, 1, 0)");
+    database.execute("INSERT INTO Pagers (Number, UserName, CapCode, PagerGroupID, Enabled) "
+                     "VALUES (7, 'Anna', '1001', 1, 1)");
+    database.execute("INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) VALUES (1, 1)");
+    QElapsedTimer filling;
+    filling.start();
+    fillYear(database);
+    std::printf("[ figures  ] 500,000 calls logged in %.1f s\n", filling.elapsed() / 1000.0);
+
+    SystemClock clock;
+    FakeSerialLine dsdLine;
+    FakeSerialLine pagerLine;
+    QuietDevices devices;
+    PagingEngine engine(database.db(), {clock, dsdLine, pagerLine, devices, devices, devices, {}});
+    engine.start();
+
+    // A call every three seconds, raised and cancelled; the time of each code and of its page.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QList<qint64> raised;
+    QList<qint64> paged;
+    qsizetype seenWrites = 0;
+    QTimer calls;
+    QObject::connect(&calls, &QTimer::timeout, [&] {
+        if (raised.size() > paged.size())
+            return;
+        dsdLine.feed("NC0130\rNN0130\r");
+        raised << elapsed.elapsed();
+    });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (; seenWrites < pagerLine.writes.size(); ++seenWrites) {
+            if (pagerLine.writes[seenWrites].contains("Paging Anna") &&
+                paged.size() < raised.size())
+                paged << elapsed.elapsed();
+        }
+    });
+    calls.start(3000);
+    watch.start(10);
+
+    const rptActivityOverview layout({QDateTime(QDate(2025, 6, 1), QTime(0, 0)),
+                                      QDateTime(QDate(2025, 6, 30), QTime(23, 59, 59)),
+                                      {}});
+    const QString path = QDir(database.folder()).filePath("june.tif");
+    QElapsedTimer exporting;
+    exporting.start();
+    int pages = 0;
+    ASSERT_TRUE(
+        ReportProgress(nullptr, "Export", "Exporting...")
+            .run(database.path(), [&](const QSqlDatabase& db) {
+                const ReportDocument document =
+                    ReportEngine::run(layout, *ReportData::fetch(db, layout.query()), QDateTime());
+                pages = static_cast<int>(document.pages.size());
+                ReportFileExport::write(*ReportFileExport::exporterFor(path), document, path);
+            }));
+    const double seconds = exporting.elapsed() / 1000.0;
+    calls.stop();
+    QElapsedTimer settle;
+    settle.start();
+    while (paged.size() < raised.size() && settle.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    watch.stop();
+
+    qint64 worst = 0;
+    for (qsizetype i = 0; i < paged.size(); ++i)
+        worst = std::max(worst, paged[i] - raised[i]);
+    std::printf("[ figures  ] June: %d pages to TIFF, %.1f s, %lld bytes; %lld calls, slowest "
+                "first page %lld ms\n",
+                pages, seconds, static_cast<long long>(QFileInfo(path).size()),
+                static_cast<long long>(raised.size()), static_cast<long long>(worst));
+    ASSERT_GE(raised.size(), 2);
+    EXPECT_EQ(paged.size(), raised.size());
+    EXPECT_LE(worst, 2000);
+}
