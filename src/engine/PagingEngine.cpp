@@ -1,6 +1,7 @@
 #include "PagingEngine.h"
 
 #include "AlertSound.h"
+#include "CallTransactionLog.h"
 #include "Clock.h"
 #include "EngineReporter.h"
 #include "PageNotSentReason.h"
