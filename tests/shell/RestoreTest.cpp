@@ -112,10 +112,12 @@ TEST_F(RestoreTest, ABackupRestoredWhileACallIsActivePagesItAgainFromTheRestored
     ASSERT_EQ(engine->tiles().Count(), 1);
     EXPECT_EQ(engine->tiles().Item(0).CallPointNumber(), "130");
 
-    // The cancellation still finds the call.
+    // The cancellation still finds the call, and reaches the pager paged before the restore too.
     pagerLine.writes.clear();
     call("NC0130\r");
+    tick();
     EXPECT_TRUE(pagerLine.written().contains("CA2002 3 Cancelled: Room 12\r"));
+    EXPECT_TRUE(pagerLine.written().contains("CA1001 3 Cancelled: Room 12\r"));
 
     QStringList buttons;
     for (const QAction* action : window->bottomToolbar()->actions())
