@@ -127,7 +127,8 @@ HttpRequestParser::State HttpRequestParser::parseHead(qsizetype headEnd) {
     if (!length.isEmpty()) {
         bool ok = false;
         m_bodyLength = length.toLongLong(&ok);
-        if (!ok || m_bodyLength < 0 || !std::all_of(length.begin(), length.end(), ::isdigit))
+        if (!ok || m_bodyLength < 0 ||
+            !std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return refuse(BadRequest);
         if (headBytes + m_bodyLength > MaxRequestBytes)
             return refuse(PayloadTooLarge);

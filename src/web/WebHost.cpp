@@ -1,11 +1,9 @@
 #include "WebHost.h"
 
 #include "PagingEngine.h"
+#include "WebTls.h"
 
-#include <QFile>
-#include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QSslKey>
 
 #include <algorithm>
 
@@ -60,35 +58,6 @@ WebHost::Config WebHost::config() const {
     return config;
 }
 
-std::optional<QSslConfiguration> WebHost::tlsOf(const Config& config, QString& why) const {
-    QFile certificateFile(config.certificate);
-    QFile keyFile(config.key);
-    if (config.certificate.isEmpty() || config.key.isEmpty()) {
-        why = QStringLiteral("HTTPS needs both a certificate file and a key file");
-        return std::nullopt;
-    }
-    if (!certificateFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) {
-        why = QStringLiteral("the certificate or the key file could not be read");
-        return std::nullopt;
-    }
-    const QList<QSslCertificate> chain = QSslCertificate::fromData(certificateFile.readAll());
-    const QByteArray keyText = keyFile.readAll();
-    QSslKey key;
-    for (const QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec})
-        if (key.isNull())
-            key = QSslKey(keyText, algorithm);
-    if (chain.isEmpty() || key.isNull()) {
-        why = QStringLiteral("the certificate or the key is not in the PEM format");
-        return std::nullopt;
-    }
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificateChain(chain);
-    tls.setPrivateKey(key);
-    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-    tls.setProtocol(QSsl::TlsV1_2OrLater);
-    return tls;
-}
-
 void WebHost::apply() {
     const Config wanted = config();
     if (m_applied && *m_applied == wanted)
@@ -106,7 +75,7 @@ void WebHost::apply() {
     QString why;
     std::optional<QSslConfiguration> tls;
     if (secure) {
-        tls = tlsOf(wanted, why);
+        tls = WebTls::configuration(wanted.certificate, wanted.key, why);
         if (!tls) {
             debugLine("Browser view not started: " + why);
             return;

@@ -39,8 +39,6 @@ private:
 
     Config config() const;
     void apply();
-    // The TLS configuration of the certificate and key; none, with the reason, when unreadable.
-    std::optional<QSslConfiguration> tlsOf(const Config& config, QString& why) const;
     void debugLine(const QString& text) const;
 
     PagingEngine& m_engine;

@@ -141,16 +141,23 @@ void WebSite::handle(const HttpRequest& request, HttpReply reply) {
         reply.send(refusal);
         return;
     }
-    if (const std::optional<HttpResponse> file = staticFile(request.path)) {
-        reply.send(*file);
-        return;
-    }
     const QString password = m_sources.password();
     // A new password ends every session made with the old one.
     if (password != m_lastPassword) {
         m_sessions.closeAll();
         m_basic.clear();
         m_lastPassword = password;
+    }
+    const Access access = this->access(request, password);
+    if (access == Access::Refused) {
+        reply.send(HttpResponse::text(
+            Forbidden, "The browser view is open to this computer only until a viewing password "
+                       "is set in Velmora's settings."));
+        return;
+    }
+    if (const std::optional<HttpResponse> file = staticFile(request.path)) {
+        reply.send(*file);
+        return;
     }
     if (request.path == QLatin1String("/login")) {
         login(request, reply, password);
@@ -163,34 +170,22 @@ void WebSite::handle(const HttpRequest& request, HttpReply reply) {
         reply.send(response);
         return;
     }
-    switch (access(request, password)) {
-    case Access::Granted:
+    if (access == Access::Granted) {
         route(request, reply, !password.isEmpty());
-        return;
-    case Access::Refused:
-        reply.send(HttpResponse::text(
-            Forbidden, "The browser view is open to this computer only until a viewing password "
-                       "is set in Velmora's settings."));
-        return;
-    case Access::NeedsLogin:
-        if (!isMachineReadable(request.path))
-            reply.send(HttpResponse::redirect("/login"));
-        else if (request.header("authorization").startsWith("Basic "))
-            basicLogin(request, reply, password);
-        else {
-            HttpResponse refusal = HttpResponse::text(Unauthorized, "Log in first.");
-            refusal.setHeader("WWW-Authenticate", "Basic realm=\"Velmora\", charset=\"UTF-8\"");
-            reply.send(refusal);
-        }
-        return;
+    } else if (!isMachineReadable(request.path)) {
+        reply.send(HttpResponse::redirect("/login"));
+    } else if (request.header("authorization").startsWith("Basic ")) {
+        basicLogin(request, reply, password);
+    } else {
+        HttpResponse refusal = HttpResponse::text(Unauthorized, "Log in first.");
+        refusal.setHeader("WWW-Authenticate", "Basic realm=\"Velmora\", charset=\"UTF-8\"");
+        reply.send(refusal);
     }
 }
 
 void WebSite::login(const HttpRequest& request, HttpReply reply, const QString& password) {
     if (password.isEmpty()) {
-        reply.send(isLoopback(request.peer)
-                       ? HttpResponse::redirect("/live")
-                       : HttpResponse::text(Forbidden, "No viewing password is set."));
+        reply.send(HttpResponse::redirect("/live"));
         return;
     }
     if (request.method != "POST") {
