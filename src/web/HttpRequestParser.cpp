@@ -99,8 +99,8 @@ HttpRequestParser::State HttpRequestParser::parseHead(qsizetype headEnd) {
     m_request.method = requestLine[0];
     m_request.target = requestLine[1];
     const qsizetype queryStart = m_request.target.indexOf('?');
-    m_request.path = QUrl::fromPercentEncoding(
-        queryStart < 0 ? m_request.target : m_request.target.left(queryStart));
+    m_request.path = QUrl::fromPercentEncoding(queryStart < 0 ? m_request.target
+                                                              : m_request.target.left(queryStart));
     if (!isSafePath(m_request.path))
         return refuse(BadRequest);
     if (queryStart >= 0)
