@@ -68,7 +68,6 @@ TEST_F(QueueTickTest, ATileWhoseCallIsNoLongerQueuedIsFreedByTheTick) {
     // As a drop that happens after the tile's refresh leaves it.
     PageTile& orphan = engine->tiles().Item(engine->tiles().GetPageTile("999"));
     orphan.setVisible(true);
-    orphan.UpdateRunningTime(clock.now(), clock.now().addSecs(1));
     runTicks(1);
     EXPECT_EQ(engine->tiles().FindPageTile("999"), -1);
     EXPECT_NE(engine->tiles().FindPageTile("130"), -1);
