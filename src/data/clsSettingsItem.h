@@ -41,6 +41,21 @@ public:
     qint16 SecondsBetweenPagerPages() const;
     void setSecondsBetweenPagerPages(qint16 value);
 
+    // The browser view: on or off, where it listens, its viewing password's hash (empty: none)
+    // and the files of its HTTPS certificate and key (empty: plain HTTP).
+    bool WebEnabled() const;
+    void setWebEnabled(bool value);
+    QString WebAddress() const;
+    void setWebAddress(const QString& value);
+    qint32 WebPort() const;
+    void setWebPort(qint32 value);
+    QString WebPassword() const;
+    void setWebPassword(const QString& value);
+    QString WebCertificateFile() const;
+    void setWebCertificateFile(const QString& value);
+    QString WebKeyFile() const;
+    void setWebKeyFile(const QString& value);
+
 private:
     QTime timeOfDay(const QString& column) const;
 };

@@ -64,6 +64,7 @@ void PagerUnitLink::queue(const clsQueue::Entry& entry) {
 }
 
 void PagerUnitLink::notSent(const clsQueue::Entry& page, const QString& reason) {
+    ++m_pagesNotSent;
     if (m_outcome)
         m_outcome->pageNotSent(page, reason);
 }
@@ -109,6 +110,7 @@ void PagerUnitLink::SendNextQueuedPage(bool usePagerHandshake, int secondsBetwee
         return;
     }
     const clsQueue::Entry page = *m_pageFIFO.Pop();
+    ++m_pagesSent;
     debugLine("Comm" + m_port + ": '" + page.command + "'");
     m_lastSentMs = nowMs;
     m_dateLastPageSent = m_clock.now();

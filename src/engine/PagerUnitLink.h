@@ -47,6 +47,10 @@ public:
     // on elapsed time.
     QDateTime DateLastPageSent() const { return m_dateLastPageSent; }
     const clsQueue& PageFIFO() const { return m_pageFIFO; }
+    // Since the start: commands written to the pager unit, and pages that never left (dropped
+    // from a full FIFO, or withdrawn when their call closed).
+    quint64 PagesSent() const { return m_pagesSent; }
+    quint64 PagesNotSent() const { return m_pagesNotSent; }
 
 private:
     void queue(const clsQueue::Entry& entry);
@@ -66,4 +70,6 @@ private:
     // (none written yet, or the unit acknowledged the last).
     std::optional<qint64> m_lastSentMs;
     QString m_port;
+    quint64 m_pagesSent = 0;
+    quint64 m_pagesNotSent = 0;
 };

@@ -219,6 +219,11 @@ void PagingEngine::rebuildDirectory() {
 
 void PagingEngine::reloadSettings() {
     loadLogged("settings", [this] { m_settings.Load(); });
+    emit settingsReloaded();
+}
+
+qint64 PagingEngine::secondsSinceLastCode() const {
+    return m_lastCodeMs ? (m_devices.clock.elapsedMs() - *m_lastCodeMs) / 1000 : -1;
 }
 
 void PagingEngine::reloadMacros() {
@@ -250,8 +255,10 @@ void PagingEngine::scan() {
     if (!m_dsdWatch.poll())
         return;
     const QString text = QString::fromLatin1(m_devices.dsdLine.readAll());
-    if (!text.trimmed().isEmpty())
+    if (!text.trimmed().isEmpty()) {
         debugLine(text);
+        m_lastCodeMs = m_devices.clock.elapsedMs();
+    }
     m_queue.ProcessCallPoint(text);
 }
 

@@ -24,6 +24,8 @@
 #include <QSqlDatabase>
 #include <QTimer>
 
+#include <optional>
+
 class AlertSound;
 class Clock;
 class EngineReporter;
@@ -69,6 +71,12 @@ public:
     QString pagerLineState() const { return m_pagerWatch.stateText(); }
     // "Call log: written", "Call log: not written since 14:02:11 - the disk is full".
     QString callLogState() const { return m_logWatch.stateText(); }
+    bool dsdLineOpen() const { return m_dsdWatch.isOpen(); }
+    bool pagerLineOpen() const { return m_pagerWatch.isOpen(); }
+    bool callLogWritten() const { return m_logWatch.isWritten(); }
+    // Seconds since the last code came in on the incoming line; -1 when none has come yet.
+    qint64 secondsSinceLastCode() const;
+    QDateTime wallTime() const { return now(); }
     void TriggerPagerMacro(qint32 id);
 
     // A call closed by hand (a tile's Delete key, the queue view): that very call, by its ID,
@@ -97,6 +105,7 @@ public:
     clsPagerQueue& queue() { return m_queue; }
     const clsQueue& pageFIFO() const { return m_pagerUnit.PageFIFO(); }
     PagerUnitLink& pagerUnit() { return m_pagerUnit; }
+    const PagerUnitLink& pagerUnit() const { return m_pagerUnit; }
     clsSettings& settings() { return m_settings; }
     clsPagerMacro& macros() { return m_macros; }
     clsCallpoints& callPoints() { return m_callPoints; }
@@ -105,6 +114,8 @@ public:
 signals:
     // After every tick and every change of a call by hand: the tiles may look different.
     void tilesChanged();
+    // After the settings were read again.
+    void settingsReloaded();
     // A serial line opened or went down; the text is its new state.
     void lineStateChanged(const QString& state);
     // The call log could no longer be written, or is written again; the text is its new state.
@@ -158,4 +169,6 @@ private:
     LateTimerWatch m_scanLate;
     LateTimerWatch m_tickLate;
     ClockStepWatch m_clockSteps;
+    // The elapsed time of the last code; none until one comes.
+    std::optional<qint64> m_lastCodeMs;
 };

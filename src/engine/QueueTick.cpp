@@ -12,6 +12,8 @@
 #include "clsPagers.h"
 #include "clsSettings.h"
 
+#include <QSet>
+
 #include <exception>
 #include <optional>
 
@@ -49,6 +51,7 @@ void QueueTick::run() {
     const clsSettingsItem& settings = m_parts.settings.SelectedItem();
     m_parts.queue.RemovePermanently(settings.WatchdogMinuteValue(), watchdogSwitchedOn(settings),
                                     CustomPageLifetimeSeconds);
+    releaseTilesOfDroppedCalls();
     if (batch) {
         try {
             batch->commit();
@@ -132,6 +135,21 @@ void QueueTick::reloadGroupsAndPagers() {
                 {pager.Number(), pager.UserName(), pager.HasUserName(), pager.CapCode()});
         } catch (const std::exception& e) {
             debugLine(QStringLiteral("A pager skipped in this tick: %1").arg(errorText(e)));
+        }
+    }
+}
+
+// The drop reads the clock again after the tiles were refreshed, so a closed call's five seconds
+// can end in between: its tile, left showing "Cancelled" with no call behind it, is freed here.
+void QueueTick::releaseTilesOfDroppedCalls() {
+    QSet<QString> queued;
+    for (int position = 1; position <= m_parts.queue.Count(); ++position)
+        queued.insert(QString::number(m_parts.queue.Item(position).CallPointNumber()));
+    for (int index = 0; index < m_parts.tiles.Count(); ++index) {
+        PageTile& tile = m_parts.tiles.Item(index);
+        if (!tile.CallPointNumber().isEmpty() && !queued.contains(tile.CallPointNumber())) {
+            tile.setCallPointNumber(QString());
+            tile.setVisible(false);
         }
     }
 }

@@ -60,6 +60,7 @@ private:
     };
 
     void pageCalls();
+    void releaseTilesOfDroppedCalls();
     void reloadGroupsAndPagers();
     void refreshTile(clsPagerQueueItem& item, const CallPointDirectory::Entry& callPoint,
                      PageTile& tile);

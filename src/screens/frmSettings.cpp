@@ -10,6 +10,7 @@
 #include "TimeFieldKeyFilter.h"
 #include "TimeOfDay.h"
 #include "UserPrompt.h"
+#include "WebSettingsPage.h"
 #include "ui_frmSettings.h"
 
 #include <QButtonGroup>
@@ -25,7 +26,8 @@ constexpr qint16 DsdPortKind = 0;
 constexpr qint16 PagerPortKind = 1;
 constexpr qint16 PagerUnit = 1;
 
-const QStringList PageKeys = {"about", "settings", "communications", "messaging", "pagermacros"};
+const QStringList PageKeys = {"about",     "settings",    "communications",
+                              "messaging", "pagermacros", "browser"};
 
 const QString DefaultWorkstationMessage = QStringLiteral("Respond to %CN: %RF %RS");
 const QString DefaultPagerMessage = QStringLiteral("Paging %PU: Go to %CN Patient %RF %RS");
@@ -52,6 +54,11 @@ void showValidity(QLineEdit* field, bool valid) {
 frmSettings::frmSettings(Services services, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmSettings>()), m_services(std::move(services)) {
     ui->setupUi(this);
+    ui->tabSelection->addTab(
+        new WebSettingsPage({m_services.db, m_services.prompt, m_services.mainWindow,
+                             [this] { return settingsRow(); }},
+                            this),
+        QStringLiteral("Browser"));
     for (int i = 0; i < PageKeys.size(); ++i)
         ui->tabSelection->tabBar()->setTabData(i, PageKeys.at(i));
 
@@ -112,6 +119,7 @@ void frmSettings::loadSettings() {
     for (QWidget* page : {ui->picSelection_1, ui->picSelection_3})
         page->setEnabled(settingsRow() != nullptr);
     ui->chkPagerHandshakeSupport->setEnabled(settingsRow() != nullptr);
+    findChild<WebSettingsPage*>()->showSettings();
 }
 
 void frmSettings::showSettings(clsSettingsItem& settings) {

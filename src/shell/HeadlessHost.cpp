@@ -12,6 +12,7 @@
 #include "SystemClock.h"
 #include "TerminationSignals.h"
 #include "UpgradeDatabase.h"
+#include "WebHost.h"
 #include "clsSettings.h"
 
 #include <QCoreApplication>
@@ -94,6 +95,8 @@ int HeadlessHost::run(const QStringList& arguments) {
     QObject::connect(&termination, &TerminationSignals::received, QCoreApplication::instance(),
                      &QCoreApplication::quit);
     engine.start();
+    WebHost web(engine, db, WriteDebugLine);
+    web.start();
     WriteDebugLine("Velmora runs without windows on " + path);
     const int status = QCoreApplication::exec();
     engine.stop();

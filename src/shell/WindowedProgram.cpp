@@ -11,6 +11,7 @@
 #include "SingleInstance.h"
 #include "SystemClock.h"
 #include "TerminationSignals.h"
+#include "WebHost.h"
 #include "WindowedStartup.h"
 
 #include <QApplication>
@@ -57,6 +58,8 @@ int WindowedProgram::runMainWindow(const QSqlDatabase& db, const QString& folder
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &window, &MDIMain::exitProgram);
     window.load();
+    WebHost web(engine, db, WriteDebugLine);
+    web.start();
     if (loaded)
         loaded(window);
     window.showAsPlaced();

@@ -62,6 +62,17 @@ TEST_F(QueueTickTest, ACancelStopsTheRepeatsPagesTheCancellationAndDropsTheCall)
               1);
 }
 
+TEST_F(QueueTickTest, ATileWhoseCallIsNoLongerQueuedIsFreedByTheTick) {
+    callRoom12PagingAnna(60, 2);
+    runTicks(2);
+    // As a drop that happens after the tile's refresh leaves it.
+    PageTile& orphan = engine->tiles().Item(engine->tiles().GetPageTile("999"));
+    orphan.setVisible(true);
+    runTicks(1);
+    EXPECT_EQ(engine->tiles().FindPageTile("999"), -1);
+    EXPECT_NE(engine->tiles().FindPageTile("130"), -1);
+}
+
 TEST_F(QueueTickTest, AnIntervalOfZeroPagesEveryTickUntilTheLimit) {
     callRoom12PagingAnna(0, 3);
     runTicks(10);

@@ -1,0 +1,9 @@
+#include "ElapsedSource.h"
+
+#include <QElapsedTimer>
+
+ElapsedSource monotonicElapsed() {
+    QElapsedTimer timer;
+    timer.start();
+    return [timer] { return timer.elapsed(); };
+}

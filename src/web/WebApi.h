@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+
+struct WebSnapshot;
+
+// The JSON of the snapshot for corridor displays and building systems, and the metrics in the
+// Prometheus text format for a care group's monitoring.
+namespace WebApi {
+
+// {"taken": ..., "calls": [{"callPoint", "message", "groups", "lastPaged", "runningTime",
+// "closed"}]}
+QByteArray calls(const WebSnapshot& snapshot);
+// {"taken": ..., "dsdLine": {"open", "state"}, "pagerLine": {...}, "callLog": {"written",
+// "state"}}
+QByteArray lines(const WebSnapshot& snapshot);
+QByteArray metrics(const WebSnapshot& snapshot);
+
+} // namespace WebApi

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "HttpServer.h"
+#include "ReportDownload.h"
+#include "WebClient.h"
+#include "WebSite.h"
+
+#include <gtest/gtest.h>
+
+// The browser view's site on a server of its own, on a snapshot and a password the test sets,
+// measured on an elapsed time the test moves.
+class WebSiteFixture : public ::testing::Test {
+protected:
+    WebSiteFixture();
+
+    // Listens on a free port of the address.
+    void listen(const QHostAddress& address = QHostAddress::LocalHost);
+    quint16 port() const { return server.serverPort(); }
+
+    // A stored hash of the password that costs one round, so a test checks it at once.
+    static QString cheapHash(const QString& password);
+    // The session cookie's "name=value" of a successful login.
+    QByteArray logIn(const QByteArray& password);
+
+    qint64 elapsedMs = 0;
+    QString storedPassword;
+    WebSnapshot current;
+    ReportDownload reports{QStringLiteral("/nonexistent/Devadod.mdb")};
+    WebSite site;
+    HttpServer server{site};
+};
