@@ -17,9 +17,8 @@ QString DatabaseBackup::proposedName(const QDate& today) {
     return "Backup" + today.toString("yyyy-MM-dd") + ".VelmoraBackup";
 }
 
-bool DatabaseBackup::run(const QString& applicationFolder, bool administratorMode,
-                         const QDate& today) {
-    const QString folder = QDir(applicationFolder).filePath("Backup");
+bool DatabaseBackup::run(const QString& databasePath, bool administratorMode, const QDate& today) {
+    const QString folder = QFileInfo(databasePath).dir().filePath("Backup");
     if (!QDir().mkpath(folder)) {
         fail(errno, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
@@ -39,7 +38,7 @@ bool DatabaseBackup::run(const QString& applicationFolder, bool administratorMod
         return false;
     }
     OnlineBackup copy;
-    if (!copy.copyFile(QDir(applicationFolder).filePath("Devadod.mdb"), target)) {
+    if (!copy.copyFile(databasePath, target)) {
         fail(copy.errorNumber(), copy.errorText());
         return false;
     }

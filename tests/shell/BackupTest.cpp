@@ -25,7 +25,7 @@ protected:
             dialogName = name;
             return answer;
         });
-        return command.run(database.folder(), administrator, Today);
+        return command.run(database.path(), administrator, Today);
     }
 
     QString backupFolder() const { return QDir(database.folder()).filePath("Backup"); }
