@@ -76,10 +76,13 @@ void ToolCommandLine::addSection(const QString& heading, const QString& text) {
 }
 
 std::optional<int> ToolCommandLine::parse(const QStringList& arguments) {
-    QCommandLineOption manualPageOption(ManualPageOption);
-    manualPageOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    m_parser.addOptions(options());
-    m_parser.addOption(manualPageOption);
+    if (!m_optionsGiven) {
+        QCommandLineOption manualPageOption(ManualPageOption);
+        manualPageOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        m_parser.addOptions(options());
+        m_parser.addOption(manualPageOption);
+        m_optionsGiven = true;
+    }
     if (!m_parser.parse(QStringList{m_program} + arguments))
         return usageError(m_parser.errorText());
     if (m_parser.isSet(QStringLiteral("help"))) {

@@ -49,10 +49,10 @@ public:
     // A titled note at the end of the help and of the manual page ("Files", "Environment").
     void addSection(const QString& heading, const QString& text);
 
-    // Parses the arguments after the program's name. Empty when the program goes on; otherwise
-    // the status to end with at once: 0 after --help, --version or --manual-page (printed on
-    // standard output), 2 after a line it does not understand (the reason and the usage printed
-    // on standard error).
+    // Parses the arguments after the program's name; the declaration is complete by then. Empty
+    // when the program goes on; otherwise the status to end with at once: 0 after --help, --version
+    // or --manual-page (printed on standard output), 2 after a line it does not understand (the
+    // reason and the usage printed on standard error).
     std::optional<int> parse(const QStringList& arguments);
     // For what the program itself refuses after parsing: prints "program: message" and the usage
     // on standard error and returns 2.
@@ -95,4 +95,6 @@ private:
     QList<ExitStatus> m_exitStatuses;
     QList<Section> m_sections;
     QCommandLineParser m_parser;
+    // The parser learns the options at the first parse, once.
+    bool m_optionsGiven = false;
 };

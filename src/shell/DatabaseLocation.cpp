@@ -43,3 +43,7 @@ bool DatabaseLocation::isWritableProgramFolder(const QString& folder) {
         return false;
     return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
 }
+
+QString DatabaseLocation::installedProgramFolder() {
+    return QStringLiteral(VELMORA_INSTALL_BINDIR);
+}

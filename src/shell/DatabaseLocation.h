@@ -27,6 +27,8 @@ public:
     // False for a folder this process cannot write and for the folder the program is installed
     // in, which even root must not fill with databases.
     static bool isWritableProgramFolder(const QString& folder);
+    // The folder the build installs the programs in.
+    static QString installedProgramFolder();
 
 private:
     QString m_path;
