@@ -26,10 +26,10 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Velmora reads the calls and cancellations that a care home's nurse-call unit
 reports on a serial line, finds the call point, its resident and its pager
 groups, and sends text pages through a paging transmitter on a second serial
-line, repeating them until the call is cancelled. Every call and page is logged.
-The windowed program keeps residents, call points, pagers and groups, sends
-pages by hand, prints activity reports and backs up the database; on a box
-without a screen the same engine runs as the velmora service.")
+line, repeating them until the call is cancelled. Every call and page is
+logged. The windowed program keeps residents, call points, pagers and groups,
+sends pages by hand, prints activity reports and backs up the database; on a
+box without a screen the same engine runs as the velmora service.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

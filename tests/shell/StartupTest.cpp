@@ -142,10 +142,12 @@ TEST_F(StartupTest, AnInstalledProgramCreatesItsDatabaseInTheUsersDataFolderOnce
     EXPECT_EQ(openedPath, QDir(folder).filePath("Devadod.mdb"));
     // A new database of the current schema, not yet configured.
     EXPECT_EQ(prompt.questions.size(), 1);
-    const QSqlDatabase db = QSqlDatabase::database(environment.connectionName);
-    EXPECT_TRUE(Database::columnExists(db, "Settings", "GroupHomeId"));
-    Database::execute(db,
-                      "INSERT INTO Residents (Firstname, Surname, RoomID) VALUES ('A', 'B', 0)");
+    {
+        const QSqlDatabase db = QSqlDatabase::database(environment.connectionName);
+        EXPECT_TRUE(Database::columnExists(db, "Settings", "GroupHomeId"));
+        Database::execute(
+            db, "INSERT INTO Residents (Firstname, Surname, RoomID) VALUES ('A', 'B', 0)");
+    }
 
     // The next start opens the same file and makes nothing new.
     EXPECT_EQ(start(), WindowedStartup::Outcome::ShowMainWindow);
