@@ -12,7 +12,6 @@
 #include "frmSetComPorts.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 

@@ -20,10 +20,10 @@ struct StartupEnvironment {
     // The name the shared connection is opened under.
     QString connectionName;
     // The value of --db, empty without it.
-    QString databasePath;
+    QString databasePath = {};
     // False for an installed program, which keeps its database in the user's data folder.
     bool programFolderWritable = true;
-    QString userDataFolder;
+    QString userDataFolder = {};
 
     static StartupEnvironment ofThisMachine(std::function<bool()> acquireSingleInstance,
                                             const QString& databasePath);

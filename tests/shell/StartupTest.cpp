@@ -197,13 +197,15 @@ TEST_F(StartupTest, TheDbOptionNamesTheDatabaseOutright) {
 TEST(DatabaseLocationTest, TheInstalledFolderAndAFolderThatCannotBeWrittenHoldNoDatabase) {
     QTemporaryDir dir;
     EXPECT_TRUE(DatabaseLocation::isWritableProgramFolder(dir.path()));
-    if (QFileInfo(DatabaseLocation::installedProgramFolder()).isDir())
+    if (QFileInfo(DatabaseLocation::installedProgramFolder()).isDir()) {
         EXPECT_FALSE(
             DatabaseLocation::isWritableProgramFolder(DatabaseLocation::installedProgramFolder()));
+    }
     // Root may write any folder; everyone else may not write this one.
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    if (geteuid() != 0)
+    if (geteuid() != 0) {
         EXPECT_FALSE(DatabaseLocation::isWritableProgramFolder(dir.path()));
+    }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
