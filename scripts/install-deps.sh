@@ -12,7 +12,7 @@ packages=(
     libtiff-dev poppler-utils libtiff-tools unrtf python3-xlrd
     ccache qt6-httpserver-dev libqt6sql6-psql postgresql
     chromium chromium-driver python3-selenium
-    lintian dpkg-dev file
+    lintian dpkg-dev file appstream
 )
 
 missing=()

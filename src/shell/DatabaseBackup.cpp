@@ -17,9 +17,8 @@ QString DatabaseBackup::proposedName(const QDate& today) {
     return "Backup" + today.toString("yyyy-MM-dd") + ".VelmoraBackup";
 }
 
-bool DatabaseBackup::run(const QString& applicationFolder, bool administratorMode,
-                         const QDate& today) {
-    const QString folder = QDir(applicationFolder).filePath("Backup");
+bool DatabaseBackup::run(const QString& databasePath, bool administratorMode, const QDate& today) {
+    const QString folder = QFileInfo(databasePath).dir().filePath("Backup");
     if (!QDir().mkpath(folder)) {
         fail(errno, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
@@ -29,10 +28,9 @@ bool DatabaseBackup::run(const QString& applicationFolder, bool administratorMod
     if (chosen.isEmpty())
         return false;
     const QString target = QFileInfo(chosen).isAbsolute() ? chosen : QDir(folder).filePath(chosen);
-    const QString database = QDir(applicationFolder).filePath("Devadod.mdb");
     // A copy onto the database in use would replace the file being written, and every call
     // logged afterwards would be lost.
-    if (OnlineBackup::isFileOf(database, target)) {
+    if (OnlineBackup::isFileOf(databasePath, target)) {
         m_prompt.message(ApplicationTitle,
                          "A backup cannot be saved as " + QDir::toNativeSeparators(target) +
                              ": it is the database " + ApplicationTitle +
@@ -50,7 +48,7 @@ bool DatabaseBackup::run(const QString& applicationFolder, bool administratorMod
         return false;
     }
     OnlineBackup copy;
-    if (!copy.copyFile(database, target)) {
+    if (!copy.copyFile(databasePath, target)) {
         fail(copy.errorNumber(), copy.errorText());
         return false;
     }

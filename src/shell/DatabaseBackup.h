@@ -7,9 +7,9 @@
 
 class UserPrompt;
 
-// Copies the database of the program's folder into a backup file while the program runs. The
-// copy goes through SQLite's online backup, so it is a consistent database even when the file is
-// in the middle of a write.
+// Copies the database in use into a backup file, in the Backup folder beside it, while the
+// program runs. The copy goes through SQLite's online backup, so it is a consistent database even
+// when the file is in the middle of a write.
 class DatabaseBackup {
 public:
     // Asks where to save, starting in the folder with the proposed name; the empty text when the
@@ -19,7 +19,7 @@ public:
     DatabaseBackup(UserPrompt& prompt, SaveDialog saveDialog);
 
     // True when a backup file was written.
-    bool run(const QString& applicationFolder, bool administratorMode, const QDate& today);
+    bool run(const QString& databasePath, bool administratorMode, const QDate& today);
 
     static QString proposedName(const QDate& today);
 

@@ -3,6 +3,7 @@
 #include "CanberraAlertSound.h"
 #include "Database.h"
 #include "DatabaseError.h"
+#include "DatabaseLocation.h"
 #include "DebugLog.h"
 #include "EngineReporter.h"
 #include "EventLoopPause.h"
@@ -16,7 +17,6 @@
 #include "clsSettings.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -38,14 +38,7 @@ public:
 
 } // namespace
 
-QString HeadlessHost::databasePath(const QStringList& arguments) const {
-    const qsizetype db = arguments.indexOf(QStringLiteral("--db"));
-    if (db >= 0 && db + 1 < arguments.size())
-        return QFileInfo(arguments.at(db + 1)).absoluteFilePath();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Devadod.mdb"));
-}
-
-int HeadlessHost::run(const QStringList& arguments) {
+int HeadlessHost::run(const QString& databasePath) {
     SingleInstance instance;
     if (!instance.acquire())
         return 0;
@@ -56,7 +49,17 @@ int HeadlessHost::run(const QStringList& arguments) {
         std::fflush(stdout);
     });
 
-    const QString path = databasePath(arguments);
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const DatabaseLocation location(databasePath, programFolder,
+                                    DatabaseLocation::isWritableProgramFolder(programFolder),
+                                    DatabaseLocation::userDataFolder());
+    const QString path = location.path();
+    try {
+        location.createIfMissing();
+    } catch (const DatabaseError& e) {
+        printError("The database could not be created: " + e.message());
+        return 1;
+    }
     if (!QFileInfo::exists(path)) {
         printError("The Velmora Database cannot be found, the application is now exiting "
                    "gracefully.");

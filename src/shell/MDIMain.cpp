@@ -608,7 +608,7 @@ void MDIMain::restore() {
 
 void MDIMain::backup() {
     DatabaseBackup command(m_services.prompt, m_services.saveDialog);
-    command.run(m_services.applicationFolder, AdministratorMode::isOn(),
+    command.run(m_services.db.databaseName(), AdministratorMode::isOn(),
                 m_services.clock.now().date());
 }
 

@@ -18,19 +18,22 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSystemTrayIcon>
 
-int WindowedProgram::run() {
+int WindowedProgram::run(const QString& databasePath) {
     DialogUserPrompt prompt;
     SingleInstance instance;
     WindowedStartup startup(prompt, [](QDialog& dialog) { return dialog.exec(); });
-    const auto outcome =
-        startup.run(StartupEnvironment::ofThisMachine([&instance] { return instance.acquire(); }));
+    const auto outcome = startup.run(StartupEnvironment::ofThisMachine(
+        [&instance] { return instance.acquire(); }, databasePath));
     if (outcome == WindowedStartup::Outcome::AlreadyRunning)
         return 0;
     if (outcome != WindowedStartup::Outcome::ShowMainWindow)
         return 1;
-    return runMainWindow(startup.database(), QCoreApplication::applicationDirPath(), prompt);
+    // The Backup folder and the logo belong beside the database, wherever it is kept.
+    return runMainWindow(startup.database(),
+                         QFileInfo(startup.database().databaseName()).absolutePath(), prompt);
 }
 
 int WindowedProgram::runMainWindow(const QSqlDatabase& db, const QString& folder,

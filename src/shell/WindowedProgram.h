@@ -12,8 +12,9 @@ class MDIMain;
 // and sound.
 class WindowedProgram {
 public:
-    // Needs the running QApplication. Returns the process's exit status.
-    int run();
+    // Needs the running QApplication. `databasePath` is the value of --db, empty without it.
+    // Returns the process's exit status.
+    int run(const QString& databasePath);
     // The main window and its engine on an open database until the tray's exit command; the
     // Backup folder is in `folder`. `loaded` runs once the window has loaded.
     int runMainWindow(const QSqlDatabase& db, const QString& folder, DialogUserPrompt& prompt,

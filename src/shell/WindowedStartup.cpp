@@ -3,6 +3,7 @@
 #include "AdministratorPassword.h"
 #include "ApplicationTitle.h"
 #include "Database.h"
+#include "DatabaseLocation.h"
 #include "RememberedValues.h"
 #include "UpgradeDatabase.h"
 #include "UserPrompt.h"
@@ -11,21 +12,24 @@
 #include "frmSetComPorts.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 
 namespace {
 
-const QString DatabaseFileName = QStringLiteral("Devadod.mdb");
 constexpr qint16 DsdPortKind = 0;
 constexpr qint16 PagerPortKind = 1;
 
 } // namespace
 
-StartupEnvironment StartupEnvironment::ofThisMachine(std::function<bool()> acquireSingleInstance) {
+StartupEnvironment StartupEnvironment::ofThisMachine(std::function<bool()> acquireSingleInstance,
+                                                     const QString& databasePath) {
     StartupEnvironment environment;
     environment.applicationFolder = QCoreApplication::applicationDirPath();
+    environment.databasePath = databasePath;
+    environment.programFolderWritable =
+        DatabaseLocation::isWritableProgramFolder(environment.applicationFolder);
+    environment.userDataFolder = DatabaseLocation::userDataFolder();
     environment.sqliteDriverAvailable = QSqlDatabase::isDriverAvailable("QSQLITE");
     // The file facility is what finds, creates and copies files in the program's folder.
     const QFileInfo folder(environment.applicationFolder);
@@ -42,7 +46,17 @@ WindowedStartup::Outcome WindowedStartup::run(const StartupEnvironment& environm
         return Outcome::AlreadyRunning;
     checkComponents(environment);
 
-    m_path = chooseDatabasePath(QDir(environment.applicationFolder).filePath(DatabaseFileName));
+    const DatabaseLocation location(environment.databasePath, environment.applicationFolder,
+                                    environment.programFolderWritable, environment.userDataFolder);
+    // A path given on the command line is not offered for change.
+    m_path =
+        environment.databasePath.isEmpty() ? chooseDatabasePath(location.path()) : location.path();
+    try {
+        if (m_path == location.path())
+            location.createIfMissing();
+    } catch (const DatabaseError& e) {
+        return unusable(e);
+    }
     if (!QFileInfo::exists(m_path)) {
         m_prompt.message(ApplicationTitle,
                          "The Velmora Database cannot be found, the application is now exiting "
@@ -55,12 +69,7 @@ WindowedStartup::Outcome WindowedStartup::run(const StartupEnvironment& environm
         if (!ensureConfigured())
             return Outcome::ShowMainWindow;
     } catch (const DatabaseError& e) {
-        m_prompt.message(ApplicationTitle,
-                         "The Velmora Database could not be opened, the application is now "
-                         "exiting.\r\n\r\n" +
-                             e.message(),
-                         UserPrompt::Icon::Critical);
-        return Outcome::DatabaseUnusable;
+        return unusable(e);
     }
     try {
         UpgradeDatabase(m_db);
@@ -75,6 +84,15 @@ WindowedStartup::Outcome WindowedStartup::run(const StartupEnvironment& environm
         return Outcome::UpgradeFailed;
     }
     return Outcome::ShowMainWindow;
+}
+
+WindowedStartup::Outcome WindowedStartup::unusable(const DatabaseError& error) {
+    m_prompt.message(ApplicationTitle,
+                     "The Velmora Database could not be opened, the application is now "
+                     "exiting.\r\n\r\n" +
+                         error.message(),
+                     UserPrompt::Icon::Critical);
+    return Outcome::DatabaseUnusable;
 }
 
 void WindowedStartup::checkComponents(const StartupEnvironment& environment) {

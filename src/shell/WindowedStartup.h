@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class DatabaseError;
 class QDialog;
 class UserPrompt;
 
@@ -18,12 +19,18 @@ struct StartupEnvironment {
     std::function<bool()> acquireSingleInstance;
     // The name the shared connection is opened under.
     QString connectionName;
+    // The value of --db, empty without it.
+    QString databasePath = {};
+    // False for an installed program, which keeps its database in the user's data folder.
+    bool programFolderWritable = true;
+    QString userDataFolder = {};
 
-    static StartupEnvironment ofThisMachine(std::function<bool()> acquireSingleInstance);
+    static StartupEnvironment ofThisMachine(std::function<bool()> acquireSingleInstance,
+                                            const QString& databasePath);
 };
 
 // The program's entry before the main window: one instance, the component checks, the database
-// path, the first-run set-up and the schema upgrade.
+// path (see DatabaseLocation), the first-run set-up and the schema upgrade.
 class WindowedStartup {
 public:
     enum class Outcome {
@@ -45,6 +52,7 @@ public:
 
 private:
     void checkComponents(const StartupEnvironment& environment);
+    Outcome unusable(const DatabaseError& error);
     QString chooseDatabasePath(const QString& defaultPath);
     // False when the user declined the set-up.
     bool ensureConfigured();

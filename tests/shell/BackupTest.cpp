@@ -19,13 +19,14 @@ protected:
                          {"Mary", "Smith"});
     }
 
-    bool backUp(bool administrator) {
+    bool backUp(bool administrator) { return backUp(database.path(), administrator); }
+    bool backUp(const QString& databasePath, bool administrator) {
         DatabaseBackup command(prompt, [this](const QString& folder, const QString& name) {
             dialogFolder = folder;
             dialogName = name;
             return answer;
         });
-        return command.run(database.folder(), administrator, Today);
+        return command.run(databasePath, administrator, Today);
     }
 
     QString backupFolder() const { return QDir(database.folder()).filePath("Backup"); }
@@ -55,6 +56,25 @@ protected:
     QString dialogFolder;
     QString dialogName;
 };
+
+// Given with --db, the database may have any name in any folder: that file is copied, into the
+// Backup folder beside it.
+TEST_F(BackupTest, ADatabaseOfAnotherNameIsCopiedIntoTheBackupFolderBesideIt) {
+    const QString folder = QDir(database.folder()).filePath("elsewhere");
+    const QString other = QDir(folder).filePath("home.db");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Database::createFile(other);
+    {
+        const QSqlDatabase db = Database::open(other, "other");
+        Database::execute(db, "INSERT INTO Residents (Firstname, Surname, RoomID) VALUES (?, ?, 0)",
+                          {"Ann", "Jones"});
+    }
+    QSqlDatabase::removeDatabase("other");
+    answer = QDir(folder).filePath("Backup/home.VelmoraBackup");
+    EXPECT_TRUE(backUp(other, true));
+    EXPECT_EQ(dialogFolder, QDir(folder).filePath("Backup"));
+    EXPECT_EQ(surnamesIn(answer), QStringList{"Jones"});
+}
 
 TEST_F(BackupTest, TheFirstBackupCreatesTheFolderAndHoldsTheDataOfTheMoment) {
     answer = proposedPath();

@@ -1,5 +1,6 @@
 #include "AdministratorPassword.h"
 #include "Database.h"
+#include "DatabaseLocation.h"
 #include "RememberedValues.h"
 #include "ScriptedPrompt.h"
 #include "SerialPortChoice.h"
@@ -9,12 +10,16 @@
 #include "frmSetComPorts.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -66,7 +71,9 @@ protected:
             }
             return dialog.result();
         });
-        return startup.run(environment);
+        const auto outcome = startup.run(environment);
+        openedPath = startup.database().databaseName();
+        return outcome;
     }
 
     int settingsRows() const { return database.scalar("SELECT COUNT(*) FROM Settings").toInt(); }
@@ -75,6 +82,7 @@ protected:
     ScriptedPrompt prompt;
     FirstRunAnswers answers;
     int windowsShown = 0;
+    QString openedPath;
     StartupEnvironment environment{database.folder(), true, true, [] { return true; },
                                    "startup-test"};
 };
@@ -123,6 +131,82 @@ TEST_F(StartupTest, DeveloperModeAsksForThePathAndRemembersTheAnswer) {
     EXPECT_EQ(start(), WindowedStartup::Outcome::ShowMainWindow);
     EXPECT_EQ(RememberedValues::getValue("Remember", "DBPath", ""),
               database.folder() + "/Devadod.mdb");
+}
+
+TEST_F(StartupTest, AnInstalledProgramCreatesItsDatabaseInTheUsersDataFolderOnce) {
+    QTemporaryDir data;
+    const QString folder = data.filePath("share/Velmora");
+    environment.programFolderWritable = false;
+    environment.userDataFolder = folder;
+    EXPECT_EQ(start(), WindowedStartup::Outcome::ShowMainWindow);
+    EXPECT_EQ(openedPath, QDir(folder).filePath("Devadod.mdb"));
+    // A new database of the current schema, not yet configured.
+    EXPECT_EQ(prompt.questions.size(), 1);
+    {
+        const QSqlDatabase db = QSqlDatabase::database(environment.connectionName);
+        EXPECT_TRUE(Database::columnExists(db, "Settings", "GroupHomeId"));
+        Database::execute(
+            db, "INSERT INTO Residents (Firstname, Surname, RoomID) VALUES ('A', 'B', 0)");
+    }
+
+    // The next start opens the same file and makes nothing new.
+    EXPECT_EQ(start(), WindowedStartup::Outcome::ShowMainWindow);
+    EXPECT_EQ(Database::scalar(QSqlDatabase::database(environment.connectionName),
+                               "SELECT COUNT(*) FROM Residents")
+                  .toInt(),
+              1);
+    EXPECT_EQ(openedPath, QDir(folder).filePath("Devadod.mdb"));
+}
+
+TEST_F(StartupTest, AProgramInAWritableFolderKeepsItsDatabaseBesideItself) {
+    QTemporaryDir data;
+    environment.userDataFolder = data.path();
+    EXPECT_EQ(start(), WindowedStartup::Outcome::ShowMainWindow);
+    EXPECT_EQ(openedPath, database.path());
+    EXPECT_FALSE(QFile::exists(data.filePath("Devadod.mdb")));
+}
+
+TEST_F(StartupTest, AUserDataFolderThatCannotBeMadeEndsTheStartWithTheReason) {
+    QFile blocker(database.folder() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    environment.programFolderWritable = false;
+    environment.userDataFolder = blocker.fileName() + "/Velmora";
+    EXPECT_EQ(start(), WindowedStartup::Outcome::DatabaseUnusable);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_TRUE(prompt.messages[0].text.contains("could not be created"));
+}
+
+// --db wins over both folders and, being the user's own choice, is not offered for change in
+// developer mode; a file it names that does not exist is never created.
+TEST_F(StartupTest, TheDbOptionNamesTheDatabaseOutright) {
+    RememberedValues::setBool("Remember", "IsDeveloperMode", true);
+    const QString other = database.folder() + "/other.mdb";
+    Database::createFile(other);
+    environment.programFolderWritable = false;
+    environment.databasePath = other;
+    EXPECT_EQ(start(), WindowedStartup::Outcome::ShowMainWindow);
+    EXPECT_EQ(openedPath, other);
+    EXPECT_TRUE(prompt.inputs.isEmpty());
+
+    environment.databasePath = database.folder() + "/none.mdb";
+    EXPECT_EQ(start(), WindowedStartup::Outcome::DatabaseMissing);
+    EXPECT_FALSE(QFile::exists(environment.databasePath));
+}
+
+TEST(DatabaseLocationTest, TheInstalledFolderAndAFolderThatCannotBeWrittenHoldNoDatabase) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(DatabaseLocation::isWritableProgramFolder(dir.path()));
+    if (QFileInfo(DatabaseLocation::installedProgramFolder()).isDir()) {
+        EXPECT_FALSE(
+            DatabaseLocation::isWritableProgramFolder(DatabaseLocation::installedProgramFolder()));
+    }
+    // Root may write any folder; everyone else may not write this one.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    if (geteuid() != 0) {
+        EXPECT_FALSE(DatabaseLocation::isWritableProgramFolder(dir.path()));
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(StartupTest, FirstRunYesStoresPasswordTemplatesWatchdogAndPorts) {

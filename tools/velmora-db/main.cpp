@@ -5,6 +5,7 @@
 #include "DatabaseError.h"
 #include "OnlineBackup.h"
 #include "ResidentsCsv.h"
+#include "ToolCommandLine.h"
 #include "UpgradeDatabase.h"
 #include "clsCallpoints.h"
 #include "clsResidents.h"
@@ -22,26 +23,6 @@ namespace {
 
 QTextStream out(stdout);
 QTextStream err(stderr);
-
-int usage() {
-    err << "Usage: velmora-db create PATH | upgrade PATH | check PATH | backup PATH FILE\n"
-           "       velmora-db export-callpoints PATH FILE | import-callpoints PATH FILE\n"
-           "       velmora-db export-residents PATH FILE | import-residents PATH FILE "
-           "--bulk|--modify\n"
-           "  create   writes a new database with the current schema (never over a file)\n"
-           "  upgrade  takes an existing database to the current schema version\n"
-           "  check    runs the integrity check and prints the version and row counts\n"
-           "  backup   copies the database into FILE while the program runs (online backup)\n"
-           "  export-callpoints  writes every call point to the CSV file FILE\n"
-           "  import-callpoints  adds FILE's new call points and updates the others\n"
-           "  export-residents   writes every resident to the CSV file FILE\n"
-           "  import-residents   --bulk adds every line of FILE as a new resident, numbered on\n"
-           "                     from the first line's ID; --modify changes the residents whose\n"
-           "                     IDs are in FILE and adds the others. A bad line stops the import\n"
-           "                     there; the lines before it stay imported.\n";
-    err.flush();
-    return 2;
-}
 
 int fail(const QString& message) {
     err << "velmora-db: " << message << "\n";
@@ -196,25 +177,67 @@ int residentsFile(const QString& command, const QString& path, const QString& fi
     return result;
 }
 
+// Everything the tool accepts, for the parser, --help and the manual page.
+void declare(ToolCommandLine& commandLine) {
+    commandLine.setDescription(
+        "PATH is the database file (Devadod.mdb), FILE the backup or CSV file. The CSV files are "
+        "those of the residents and call points windows: UTF-8, a field with a comma, quote or "
+        "line break in double quotes; older Windows-1252 files are read too.");
+    commandLine.addCommand("create PATH",
+                           "Writes a new database with the current schema; never over a file.");
+    commandLine.addCommand("upgrade PATH", "Takes an existing database to the current schema "
+                                           "version; the last line printed is \"version N\".");
+    commandLine.addCommand("check PATH", "Runs the integrity check and prints the schema version "
+                                         "and the row count of every table.");
+    commandLine.addCommand("backup PATH FILE",
+                           "Copies the database into FILE while the program runs (online "
+                           "backup); FILE is replaced only once the copy is complete.");
+    commandLine.addCommand("export-callpoints PATH FILE",
+                           "Writes every call point to the CSV file FILE.");
+    commandLine.addCommand("import-callpoints PATH FILE",
+                           "Adds FILE's new call points and updates the others. A bad line or a "
+                           "number met twice stops it, and then nothing is imported.");
+    commandLine.addCommand("export-residents PATH FILE",
+                           "Writes every resident to the CSV file FILE.");
+    commandLine.addCommand(
+        "import-residents PATH FILE --bulk|--modify",
+        "--bulk adds every line of FILE as a new resident, numbered on from the first line's ID; "
+        "--modify changes the residents whose IDs are in FILE and adds the others. A bad line "
+        "stops the import there; the lines before it stay imported.");
+    commandLine.addOptions(
+        {{"bulk", "With import-residents: every line is a new resident."},
+         {"modify", "With import-residents: known IDs are changed, the others added."}});
+    commandLine.addExitStatus(0, "The command was done.");
+    commandLine.addExitStatus(1, "The file is missing, is no usable database or a CSV file "
+                                 "could not be read or written, or check found damage; the "
+                                 "reason is printed on standard error.");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args[0] == "backup")
-        return backup(args[1], args[2]);
-    if (args.size() == 3 && (args[0] == "export-callpoints" || args[0] == "import-callpoints"))
-        return callPointsFile(args[0], args[1], args[2]);
-    if (args.size() == 3 && args[0] == "export-residents")
-        return residentsFile(args[0], args[1], args[2], ResidentsCsv::ImportMode::Modify);
-    if (args.size() == 4 && args[0] == "import-residents" &&
-        (args[3] == "--bulk" || args[3] == "--modify"))
-        return residentsFile(args[0], args[1], args[2],
-                             args[3] == "--bulk" ? ResidentsCsv::ImportMode::Bulk
-                                                 : ResidentsCsv::ImportMode::Modify);
-    if (args.size() != 2)
-        return usage();
+    ToolCommandLine commandLine("velmora-db", "Creates, upgrades, checks and backs up a Velmora "
+                                              "database file, and imports and exports its CSV "
+                                              "files.");
+    declare(commandLine);
+    if (const auto status = commandLine.parse(app.arguments().mid(1)))
+        return *status;
+    const QStringList args = commandLine.positionalArguments();
     const QString command = args[0];
+    const bool bulk = commandLine.isSet("bulk");
+    if (command == "import-residents" && bulk == commandLine.isSet("modify"))
+        return commandLine.usageError("import-residents takes one of --bulk and --modify.");
+    if (command != "import-residents" && (bulk || commandLine.isSet("modify")))
+        return commandLine.usageError("--bulk and --modify belong to import-residents.");
+    if (command == "backup")
+        return backup(args[1], args[2]);
+    if (command == "export-callpoints" || command == "import-callpoints")
+        return callPointsFile(command, args[1], args[2]);
+    if (command == "export-residents" || command == "import-residents")
+        return residentsFile(command, args[1], args[2],
+                             bulk ? ResidentsCsv::ImportMode::Bulk
+                                  : ResidentsCsv::ImportMode::Modify);
     const QString path = args[1];
 
     try {
@@ -223,8 +246,6 @@ int main(int argc, char** argv) {
             out << "created " << path << " (version " << CurrentDatabaseVersion << ")\n";
             return 0;
         }
-        if (command != "upgrade" && command != "check")
-            return usage();
         if (!QFileInfo(path).isFile())
             return fail("The database file " + path + " does not exist.");
         int result = 0;

@@ -6,12 +6,12 @@
 #include "ReportEngine.h"
 #include "ReportExportError.h"
 #include "ReportFileExport.h"
+#include "ToolCommandLine.h"
 #include "rptActivityDetail.h"
 #include "rptActivityOverview.h"
 #include "rptListCallPoints.h"
 #include "rptPagerGroupCallPoints.h"
 
-#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -22,21 +22,13 @@ namespace {
 QTextStream out(stdout);
 QTextStream err(stderr);
 
-const char* const Usage =
-    "Usage: velmora-report --db PATH --out FILE --report overview --from \"yyyy-MM-dd HH:mm:ss\"\n"
-    "                      --to \"yyyy-MM-dd HH:mm:ss\" [--callpoints 1,3,15]\n"
-    "       velmora-report --db PATH --out FILE --report detail --trans ID\n"
-    "       velmora-report --db PATH --out FILE --report callpoints [--without-group]\n"
-    "       velmora-report --db PATH --out FILE --report group --group ID\n"
-    "  The format follows FILE's ending: .pdf .rtf .txt .xls .htm .tif\n";
-
 // A refused request: its message, and the exit status that says what kind of refusal it was.
 struct Refusal {
     QString message;
     int status;
 };
 
-QDateTime timeOption(const QCommandLineParser& args, const QString& name) {
+QDateTime timeOption(const ToolCommandLine& args, const QString& name) {
     const QDateTime value =
         QDateTime::fromString(args.value(name).trimmed(), "yyyy-MM-dd HH:mm:ss");
     if (!value.isValid())
@@ -44,7 +36,7 @@ QDateTime timeOption(const QCommandLineParser& args, const QString& name) {
     return value;
 }
 
-qint32 idOption(const QCommandLineParser& args, const QString& name) {
+qint32 idOption(const ToolCommandLine& args, const QString& name) {
     bool ok = false;
     const qint32 id = args.value(name).trimmed().toInt(&ok);
     if (!ok || id <= 0)
@@ -52,7 +44,7 @@ qint32 idOption(const QCommandLineParser& args, const QString& name) {
     return id;
 }
 
-std::unique_ptr<ReportLayout> layoutFor(const QCommandLineParser& args, const QSqlDatabase& db) {
+std::unique_ptr<ReportLayout> layoutFor(const ToolCommandLine& args, const QSqlDatabase& db) {
     const QString report = args.value("report");
     if (report == "overview") {
         ActivityPeriod period{timeOption(args, "from"), timeOption(args, "to"), {}};
@@ -74,11 +66,9 @@ std::unique_ptr<ReportLayout> layoutFor(const QCommandLineParser& args, const QS
     throw Refusal{"--report must be overview, detail, callpoints or group.", 2};
 }
 
-int run(const QCommandLineParser& args) {
-    if (!args.isSet("db") || !args.isSet("out") || !args.isSet("report")) {
-        err << Usage;
-        return 2;
-    }
+int run(const ToolCommandLine& args) {
+    if (!args.isSet("db") || !args.isSet("out") || !args.isSet("report"))
+        return args.usageError("--db, --out and --report are needed.");
     const QString fileName = args.value("out").trimmed();
     const std::unique_ptr<ReportExporter> exporter = ReportFileExport::exporterFor(fileName);
     if (!exporter)
@@ -99,7 +89,16 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QCommandLineParser args;
+    ToolCommandLine args("velmora-report", "Writes any Velmora report to a file, for scheduled "
+                                           "jobs on the box without a screen.");
+    args.addUsage("--db PATH --out FILE --report overview --from \"yyyy-MM-dd HH:mm:ss\" --to "
+                  "\"yyyy-MM-dd HH:mm:ss\" [--callpoints 1,3,15]");
+    args.addUsage("--db PATH --out FILE --report detail --trans ID");
+    args.addUsage("--db PATH --out FILE --report callpoints [--without-group]");
+    args.addUsage("--db PATH --out FILE --report group --group ID");
+    args.setDescription("The format follows FILE's ending: .pdf .rtf .txt .xls .htm .tif. The "
+                        "report is written under a temporary name first, so a failed run never "
+                        "leaves half a report under FILE.");
     args.addOptions({{"db", "The database file.", "PATH"},
                      {"out", "The file to write.", "FILE"},
                      {"report", "overview, detail, callpoints or group.", "NAME"},
@@ -109,10 +108,13 @@ int main(int argc, char* argv[]) {
                      {"trans", "The call (TransID) of the detail report.", "ID"},
                      {"without-group", "Only call points in no pager group."},
                      {"group", "The pager group (ID) of the group report.", "ID"}});
-    if (!args.parse(app.arguments())) {
-        err << "velmora-report: " << args.errorText() << "\n" << Usage;
-        return 2;
-    }
+    args.addExitStatus(0, "The report was written to FILE.");
+    args.addExitStatus(1, "The database could not be read or the file could not be written; the "
+                          "reason is printed on standard error.");
+    args.addExitStatus(2, "Also when a value is refused: a time, a list of call points, an ID, a "
+                          "report name or a file name (\"Invalid File Name\").");
+    if (const auto status = args.parse(app.arguments().mid(1)))
+        return *status;
     try {
         return run(args);
     } catch (const Refusal& refusal) {

@@ -5,8 +5,8 @@
 #include "PagerUnitSimulator.h"
 #include "PseudoTerminal.h"
 #include "TerminationWatch.h"
+#include "ToolCommandLine.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
@@ -28,7 +28,7 @@ int fail(const QString& message, int exitCode = 1) {
     return exitCode;
 }
 
-std::optional<int> portNumber(const QCommandLineParser& parser, const QString& option) {
+std::optional<int> portNumber(const ToolCommandLine& parser, const QString& option) {
     bool isNumber = false;
     const int number = parser.value(option).toInt(&isNumber);
     if (!isNumber || number < 1)
@@ -44,12 +44,13 @@ int main(int argc, char** argv) {
     // A reader of our output that goes away must not take the links down with a SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Simulated DSD and pager unit on pseudo-terminals linked as COM<n>.\n"
-                       "Lines typed on standard input are sent on the DSD line, each followed by "
-                       "a carriage return."));
-    parser.addHelpOption();
+    ToolCommandLine parser(QStringLiteral("velmora-sim"),
+                           QStringLiteral("Simulated DSD and pager unit on pseudo-terminals "
+                                          "linked as COM<n>."));
+    parser.setDescription(QStringLiteral(
+        "Lines typed on standard input are sent on the DSD line, each followed by a carriage "
+        "return. Every command the pager unit receives is printed. Run the program with "
+        "VELMORA_COM_DIR set to the same folder and the two port numbers chosen in it."));
     parser.addOptions({
         {QStringLiteral("dsd"), QStringLiteral("Port number of the DSD line (default 1)."),
          QStringLiteral("N"), QStringLiteral("1")},
@@ -68,7 +69,14 @@ int main(int argc, char** argv) {
         {QStringLiteral("ack"),
          QStringLiteral("Answer every pager command with \"Page Sent\" and a carriage return.")},
     });
-    parser.process(app);
+    parser.addExitStatus(0, QStringLiteral("Ended by SIGINT or SIGTERM, at the end of standard "
+                                           "input with --exit-on-eof, or after the script with "
+                                           "--exit-after-script."));
+    parser.addExitStatus(1, QStringLiteral("The folder, the pseudo-terminals or their links "
+                                           "could not be made."));
+    parser.addExitStatus(2, QStringLiteral("Also when a port number or the script is refused."));
+    if (const auto status = parser.parse(app.arguments().mid(1)))
+        return *status;
 
     const std::optional<int> dsdPort = portNumber(parser, QStringLiteral("dsd"));
     const std::optional<int> pagerPort = portNumber(parser, QStringLiteral("pager"));
