@@ -1,5 +1,6 @@
 #include "ReportFormat.h"
 
+#include "CallLength.h"
 #include "DbValue.h"
 #include "ReportData.h"
 
@@ -81,6 +82,31 @@ QString callTimes(const ReportRecord& call) {
     if (start.date == end.date)
         return clockTime(start.time) + " - " + clockTime(end.time);
     return clockTime(start.time) + " - " + shortDate(end.date) + " " + clockTime(end.time);
+}
+
+QString callLength(const ReportRecord& call, const CallLength& lengths) {
+    return CallLength::minutesSeconds(lengths.seconds(
+        call.value("CallStart"), call.value("CallEnd"), call.value("DurationSeconds")));
+}
+
+QString pageSent(const ReportRecord& page) {
+    const QVariant state = page.value("PageState");
+    if (state.isNull()) {
+        if (page.value("DateTimePageSent").isNull())
+            return {};
+    } else if (state.toInt() == 0) {
+        return "Waiting";
+    } else if (state.toInt() == 2) {
+        const QString reason = page.text("PageNotSentReason").trimmed();
+        return reason.isEmpty() ? "Not sent" : "Not sent: " + reason;
+    }
+    const Moment sent =
+        moment(state.isNull() ? page.value("DateTimePageSent") : page.value("DateTimePageLeft"));
+    if (!sent.date.isValid())
+        return {};
+    if (sent.date == moment(page.value("CallStart")).date)
+        return clockTime(sent.time);
+    return shortDate(sent.date) + " " + clockTime(sent.time);
 }
 
 } // namespace ReportFormat

@@ -6,8 +6,8 @@
 // The reports' queries over the call log and the call points. Every value is bound.
 namespace ReportQueries {
 
-// One row per call in the period, newest first, with Seconds, Minutes, TrueSeconds,
-// TotalTimeLength (m:ss) and FormattedCallStart (dd/MM/yyyy). An open call has no length.
+// One row per call in the period, newest first, with FormattedCallStart (dd/MM/yyyy) and
+// PagesSent (the pages that left for the pager unit).
 ReportQuery activityOverview(const ActivityPeriod& period);
 // One row per pager paged for the call (one row with empty pager columns when none was).
 ReportQuery activityDetail(qint32 transactionId);

@@ -99,10 +99,10 @@ TEST_F(ReportExport, ExcelWorkbookHasOneRowPerLineWithNumbersAsNumberCells) {
     EXPECT_EQ(rows[0], "1:Activity Report Detail|1:Velmora");
     EXPECT_EQ(rows[1], "1:Call Point|1:Date/Time|1:Duration (min:sec)");
     EXPECT_EQ(rows[2], "1:0001 - Room 1|1:11:59:30 PM - Fri 02/Jan/2026 12:01:10 AM|1:1:40");
-    EXPECT_EQ(rows[3], "1:Pagers");
+    EXPECT_EQ(rows[3], "1:Pagers|1:Sent");
     // xlrd's type 2 is a number cell, 1 a text cell.
-    EXPECT_EQ(rows[4], "2:101.0|1:Anna|1:Day staff");
-    EXPECT_EQ(rows[5], "2:102.0|1:Ben|1:Night staff");
+    EXPECT_EQ(rows[4], "2:101.0|1:Anna|1:Day staff|1:11:59:31 PM");
+    EXPECT_EQ(rows[5], "2:102.0|1:Ben|1:Night staff|1:11:59:32 PM");
     EXPECT_EQ(rows[6], "1:*** End of Report ***");
 }
 
