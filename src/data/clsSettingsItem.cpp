@@ -96,3 +96,10 @@ qint16 clsSettingsItem::SecondsBetweenPagerPages() const {
 void clsSettingsItem::setSecondsBetweenPagerPages(qint16 value) {
     SetFieldValue("DefaultWaitSecondsBetweenPages", value);
 }
+
+qint32 clsSettingsItem::ResponseTargetMinutes() const {
+    return GetFieldValue("ResponseTargetMinutes", 5).toInt();
+}
+void clsSettingsItem::setResponseTargetMinutes(qint32 value) {
+    SetFieldValue("ResponseTargetMinutes", value);
+}

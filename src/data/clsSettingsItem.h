@@ -41,6 +41,10 @@ public:
     qint16 SecondsBetweenPagerPages() const;
     void setSecondsBetweenPagerPages(qint16 value);
 
+    // Response times: calls cancelled later than this many minutes are over the home's target.
+    qint32 ResponseTargetMinutes() const;
+    void setResponseTargetMinutes(qint32 value);
+
 private:
     QTime timeOfDay(const QString& column) const;
 };

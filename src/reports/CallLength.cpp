@@ -27,28 +27,32 @@ CallLength::CallLength(const QTimeZone& zone) {
     m_spans.push_back({from == -Forever ? -Forever : from + offset, Forever, offset});
 }
 
-std::optional<qint64> CallLength::wallSeconds(const QVariant& stored) {
+std::optional<std::pair<QDate, QTime>> CallLength::wallClock(const QVariant& stored) {
     if (stored.isNull())
         return std::nullopt;
-    // The stored form "yyyy-MM-dd HH:mm:ss" is read by hand: a year's report reads a million.
+    // The stored form is read by hand: a year's report reads a million of them, and QDateTime's
+    // parser and local-time rules cost far more than the report itself.
     const QString text = stored.toString();
-    QDate date;
-    QTime time;
     if (text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' &&
         text[13] == ':' && text[16] == ':') {
         const QStringView view(text);
-        date = QDate(view.mid(0, 4).toInt(), view.mid(5, 2).toInt(), view.mid(8, 2).toInt());
-        time = QTime(view.mid(11, 2).toInt(), view.mid(14, 2).toInt(), view.mid(17, 2).toInt());
+        const QDate date(view.mid(0, 4).toInt(), view.mid(5, 2).toInt(), view.mid(8, 2).toInt());
+        const QTime time(view.mid(11, 2).toInt(), view.mid(14, 2).toInt(), view.mid(17, 2).toInt());
+        if (date.isValid() && time.isValid())
+            return std::make_pair(date, time);
     }
-    if (!date.isValid() || !time.isValid()) {
-        const QDateTime general = DbValue::toDateTime(stored);
-        if (!general.isValid())
-            return std::nullopt;
-        date = general.date();
-        time = general.time();
-    }
-    return (date.toJulianDay() - DaysFrom4713BcTo1970) * SecondsPerDay +
-           time.msecsSinceStartOfDay() / 1000;
+    const QDateTime general = DbValue::toDateTime(stored);
+    if (!general.isValid())
+        return std::nullopt;
+    return std::make_pair(general.date(), general.time());
+}
+
+std::optional<qint64> CallLength::wallSeconds(const QVariant& stored) {
+    const auto clock = wallClock(stored);
+    if (!clock)
+        return std::nullopt;
+    return (clock->first.toJulianDay() - DaysFrom4713BcTo1970) * SecondsPerDay +
+           clock->second.msecsSinceStartOfDay() / 1000;
 }
 
 std::vector<qint64> CallLength::moments(qint64 wall) const {

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // How long a call lasted, in whole seconds. The elapsed length the engine stored when the call
@@ -23,8 +24,10 @@ public:
     // "m:ss" (minutes without a limit, two-digit seconds); empty for none.
     static QString minutesSeconds(std::optional<qint64> seconds);
 
-    // A stored clock time as seconds since 1970 read as if the clock kept no summer time; none
-    // when it is empty or unreadable.
+    // A stored clock time ("yyyy-MM-dd HH:mm:ss" or another form the database gives) as the
+    // clock read it; none when it is empty or unreadable.
+    static std::optional<std::pair<QDate, QTime>> wallClock(const QVariant& stored);
+    // The same as seconds since 1970 read as if the clock kept no summer time.
     static std::optional<qint64> wallSeconds(const QVariant& stored);
 
 private:

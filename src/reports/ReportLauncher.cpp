@@ -9,6 +9,7 @@
 #include "rptActivityOverview.h"
 #include "rptListCallPoints.h"
 #include "rptPagerGroupCallPoints.h"
+#include "rptResponseTimes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,19 +19,19 @@
 
 namespace {
 
-// Reads the report's rows; a query that takes longer than half a second gets a progress box
-// whose Cancel stops it. Nothing is returned when cancelled or when the query fails.
-std::optional<ReportData> readRows(const ReportLayout& layout, const QSqlDatabase& db,
-                                   QWidget* parent) {
+// Runs a reading; one that takes longer than half a second gets a progress box whose Cancel
+// stops it. Nothing is returned when cancelled or when the reading fails.
+template <typename Result, typename Read>
+std::optional<Result> readWithProgress(const QString& caption, QWidget* parent, Read read) {
     constexpr int ProgressAfterMs = 500;
     QElapsedTimer elapsed;
     elapsed.start();
     std::unique_ptr<QProgressDialog> progress;
-    const auto keepGoing = [&]() {
+    const std::function<bool()> keepGoing = [&]() {
         if (!progress && elapsed.elapsed() > ProgressAfterMs) {
             progress = std::make_unique<QProgressDialog>("Reading the report's rows...", "Cancel",
                                                          0, 0, parent);
-            progress->setWindowTitle(layout.caption());
+            progress->setWindowTitle(caption);
             progress->setWindowModality(Qt::WindowModal);
             progress->setMinimumDuration(0);
             progress->show();
@@ -40,26 +41,30 @@ std::optional<ReportData> readRows(const ReportLayout& layout, const QSqlDatabas
         return !progress || !progress->wasCanceled();
     };
     try {
-        return ReportData::fetch(db, layout.query(), keepGoing);
+        return read(keepGoing);
     } catch (const DatabaseError& e) {
-        DialogUserPrompt(parent).message(layout.caption(),
-                                         "The report could not be read: " + e.message(),
+        DialogUserPrompt(parent).message(caption, "The report could not be read: " + e.message(),
                                          UserPrompt::Icon::Critical);
         return std::nullopt;
     }
 }
 
-ReportPreview* show(const ReportLayout& layout, const QSqlDatabase& db, QWidget* parent) {
-    const std::optional<ReportData> rows = readRows(layout, db, parent);
-    if (!rows)
-        return nullptr;
-    auto* preview = new ReportPreview(
-        ReportEngine::run(layout, *rows, QDateTime::currentDateTime()), nullptr, parent);
+ReportPreview* present(const ReportLayout& layout, const ReportData& rows, QWidget* parent) {
+    auto* preview = new ReportPreview(ReportEngine::run(layout, rows, QDateTime::currentDateTime()),
+                                      nullptr, parent);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->show();
     preview->raise();
     preview->activateWindow();
     return preview;
+}
+
+ReportPreview* show(const ReportLayout& layout, const QSqlDatabase& db, QWidget* parent) {
+    const std::optional<ReportData> rows = readWithProgress<ReportData>(
+        layout.caption(), parent, [&](const std::function<bool()>& keepGoing) {
+            return ReportData::fetch(db, layout.query(), keepGoing);
+        });
+    return rows ? present(layout, *rows, parent) : nullptr;
 }
 
 } // namespace
@@ -87,6 +92,15 @@ void showActivityOverview(const QSqlDatabase& db, const ActivityPeriod& period, 
             showActivityDetail(db, transactionId, preview);
         });
     }
+}
+
+void showResponseTimes(const QSqlDatabase& db, const ActivityPeriod& period, QWidget* parent) {
+    const std::optional<rptResponseTimes> layout = readWithProgress<rptResponseTimes>(
+        "Response Times", parent, [&](const std::function<bool()>& keepGoing) {
+            return rptResponseTimes::fromLog(db, period, keepGoing);
+        });
+    if (layout)
+        present(*layout, ReportData(), parent);
 }
 
 void showActivityDetail(const QSqlDatabase& db, qint32 transactionId, QWidget* parent) {

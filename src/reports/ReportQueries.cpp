@@ -57,6 +57,28 @@ ReportQuery activityDetailForPeriod(const ActivityPeriod& period) {
     return query;
 }
 
+ReportQuery responseCalls(const ActivityPeriod& period) {
+    ReportQuery query;
+    query.sql = "SELECT TransID, CallPointCode, CallPoint, CallStart, CallEnd, DurationSeconds, "
+                "EXISTS (SELECT 1 FROM CallTransactionPagers WHERE TransactionID = TransID AND "
+                "IsEscalation = 1) AS Escalated FROM CallTransactions " +
+                periodCondition(period, query.params) +
+                " AND CallPointCode NOT LIKE '-%' ORDER BY CallStart, TransID";
+    return query;
+}
+
+ReportQuery pagerGroupsOfCall() {
+    return {"SELECT PagerGroup FROM CallTransactionPagers WHERE TransactionID = ? ORDER BY ID", {}};
+}
+
+ReportQuery callPointResidents() {
+    return {
+        "SELECT CallPoints.Value, Residents.ID AS ResidentID, Residents.Firstname, "
+        "Residents.Surname FROM CallPoints "
+        "LEFT JOIN Residents ON CallPoints.CurrentResident = Residents.ID ORDER BY CallPoints.ID",
+        {}};
+}
+
 ReportQuery callPointList(bool withoutPagerGroup) {
     QString sql = "SELECT * FROM CallPoints "
                   "LEFT JOIN Residents ON CallPoints.CurrentResident = Residents.ID ";

@@ -13,6 +13,13 @@ ReportQuery activityOverview(const ActivityPeriod& period);
 ReportQuery activityDetail(qint32 transactionId);
 // As activityDetail, for every call of the period.
 ReportQuery activityDetailForPeriod(const ActivityPeriod& period);
+// The calls of the period for the response times, oldest first, custom pages left out, each with
+// Escalated (1 when any of its pages was an escalation).
+ReportQuery responseCalls(const ActivityPeriod& period);
+// The groups of one call's page rows in the order they were paged; bind the TransID.
+ReportQuery pagerGroupsOfCall();
+// Every call point's number with its current resident's ID and names.
+ReportQuery callPointResidents();
 // Every call point with its current resident in numeric order; or only those in no pager group.
 ReportQuery callPointList(bool withoutPagerGroup);
 // Every call point linked to the group, in name order, once per group it belongs to.
