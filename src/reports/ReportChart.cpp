@@ -7,7 +7,7 @@ namespace {
 
 constexpr double ScaleWidthMm = 14;
 constexpr double LabelHeightMm = 5;
-constexpr double TopRoomMm = 4;
+constexpr double TopRoomMm = 5;
 constexpr double LineMm = 0.25;
 constexpr double ScalePoints = 6.5;
 
@@ -104,9 +104,10 @@ std::vector<ReportItem> ReportChart::items() const {
         const double at = yOf(target);
         result.push_back(rect(ReportItem::Kind::Line, name + "Target",
                               QRectF(left, at - LineMm, right - left, 2 * LineMm), TargetLine));
-        result.push_back(text(name + "TargetLabel", targetLabel,
-                              QRectF(right - 50, at - 4.2, 50, 4), Qt::AlignRight | Qt::AlignBottom,
-                              QColor(0xA0, 0x50, 0x00)));
+        // Above the bars, where no bar can hide it.
+        result.push_back(text(name + "TargetLabel", "\u2014 " + targetLabel,
+                              QRectF(right - 60, y, 60, TopRoomMm),
+                              Qt::AlignRight | Qt::AlignVCenter, QColor(0xA0, 0x50, 0x00)));
     }
     return result;
 }

@@ -216,14 +216,14 @@ void rptResponseTimes::summary(std::vector<ReportBand>& bands) const {
     line("txtEscalated", "Escalated",
          count(all.escalated) + (all.escalated == 1 ? " call" : " calls"), 12.5);
     bands.push_back(std::move(lines));
-    bands.push_back(note("lblMethod",
-                         "Time to cancel: from the call to its cancellation at the call point. "
+    bands.push_back(
+        note("lblMethod",
+             "Time to cancel: from the call to its cancellation at the call point. Calls "
+             "still open are counted as open, not as answered.",
+             5));
+    bands.push_back(note("lblNearestRank",
                          "Median and 90th percentile by the nearest-rank rule: of n times in "
-                         "order, the one at rank n \u00d7 p / 100 rounded up.",
-                         5));
-    bands.push_back(note("lblOpenCalls",
-                         "Calls still open have no time to cancel and are counted as open, not "
-                         "as answered.",
+                         "order, the one at rank n \u00d7 p / 100 rounded up (p = 50, 90).",
                          7));
 }
 
@@ -267,9 +267,6 @@ void rptResponseTimes::buckets(std::vector<ReportBand>& bands, const QString& na
                  number("lblOverTargetCaption", "Over target", OverTargetX, Width - OverTargetX)}));
     for (size_t i = 0; i < figures.size(); ++i) {
         const ResponseFigures& bucket = figures[i];
-        ReportField over = number("txtOverTarget", share(bucket), OverTargetX, Width - OverTargetX);
-        if (bucket.overTarget > 0)
-            over.color = Warning;
         bands.push_back(
             row(static_cast<int>(i),
                 {text("txt" + name, labels[static_cast<qsizetype>(i)], 0, CallsX),
@@ -277,17 +274,17 @@ void rptResponseTimes::buckets(std::vector<ReportBand>& bands, const QString& na
                  number("txtMedian", timeText(bucket.median), MedianX, Percentile90X - MedianX),
                  number("txtPercentile90", timeText(bucket.percentile90), Percentile90X,
                         OverTargetX - Percentile90X),
-                 over}));
+                 number("txtOverTarget", share(bucket), OverTargetX, Width - OverTargetX)}));
     }
 }
 
 void rptResponseTimes::callPoints(std::vector<ReportBand>& bands) const {
-    constexpr double ResidentX = 52;
-    constexpr double PointCallsX = 94;
-    constexpr double PointMedianX = 108;
-    constexpr double PointPercentileX = 126;
-    constexpr double PointOverX = 146;
-    constexpr double PointEscalatedX = 170;
+    constexpr double ResidentX = 50;
+    constexpr double PointCallsX = 90;
+    constexpr double PointMedianX = 104;
+    constexpr double PointPercentileX = 122;
+    constexpr double PointOverX = 142;
+    constexpr double PointEscalatedX = 164;
     bands.push_back(section("lblCallPointsTitle", "By call point, slowest first"));
     if (m_figures.byCallPoint.empty()) {
         bands.push_back(note("lblNoCallPoints", "No calls in the period."));
@@ -305,10 +302,6 @@ void rptResponseTimes::callPoints(std::vector<ReportBand>& bands) const {
     int index = 0;
     for (const CallPointResponse& point : m_figures.byCallPoint) {
         const ResponseFigures& figures = point.figures;
-        ReportField over =
-            number("txtOverTarget", share(figures), PointOverX, PointEscalatedX - PointOverX);
-        if (figures.overTarget > 0)
-            over.color = Warning;
         bands.push_back(
             row(index++,
                 {text("txtCallPoint", point.callPointCode + " - " + point.callPoint, 0, ResidentX),
@@ -319,7 +312,7 @@ void rptResponseTimes::callPoints(std::vector<ReportBand>& bands) const {
                         PointPercentileX - PointMedianX),
                  number("txtPercentile90", timeText(figures.percentile90), PointPercentileX,
                         PointOverX - PointPercentileX),
-                 over,
+                 number("txtOverTarget", share(figures), PointOverX, PointEscalatedX - PointOverX),
                  number("txtEscalated", count(figures.escalated), PointEscalatedX,
                         Width - PointEscalatedX, figures.escalated)}));
     }
@@ -328,8 +321,8 @@ void rptResponseTimes::callPoints(std::vector<ReportBand>& bands) const {
 void rptResponseTimes::overTarget(std::vector<ReportBand>& bands) const {
     constexpr double TimeX = 27;
     constexpr double PointX = 43;
-    constexpr double ResidentX = 90;
-    constexpr double LengthX = 128;
+    constexpr double ResidentX = 88;
+    constexpr double LengthX = 120;
     constexpr double GroupsX = 148;
     bands.push_back(section("lblOverTargetTitle", "Calls over the target, longest first"));
     if (m_figures.overTarget.empty()) {

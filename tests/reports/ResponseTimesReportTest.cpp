@@ -148,7 +148,7 @@ TEST_F(ResponseTimesReport, ThePagesCarryTheFiguresAndTheChartsAsItems) {
     EXPECT_EQ(dayBars, 3);
     EXPECT_EQ(redDays, 2);
     EXPECT_EQ(texts(document, "chtHourLabel").size(), 24);
-    EXPECT_THAT(texts(document, "chtWeekdayTargetLabel"), ElementsAre("Target 4 minutes"));
+    EXPECT_THAT(texts(document, "chtWeekdayTargetLabel"), ElementsAre("\u2014 Target 4 minutes"));
     // The charts stay out of the rows the row-based exports write.
     for (const ReportBand& band : document.bands) {
         if (band.chart) {
@@ -184,5 +184,5 @@ TEST_F(ResponseTimesReport, EveryFormatCarriesTheFiguresAndTheHtmlDrawsTheCharts
     const QString page = QString::fromUtf8(html.readAll());
     EXPECT_EQ(page.count("<svg "), 2);
     EXPECT_EQ(page.count("fill=\"#c0392b\""), 2 + 2); // two red hours, two red days
-    EXPECT_THAT(page.toStdString(), HasSubstr(">Target 4 minutes</text>"));
+    EXPECT_THAT(page.toStdString(), HasSubstr("Target 4 minutes</text>"));
 }
