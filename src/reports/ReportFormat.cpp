@@ -1,7 +1,6 @@
 #include "ReportFormat.h"
 
 #include "CallLength.h"
-#include "DbValue.h"
 #include "ReportData.h"
 
 #include <QLocale>

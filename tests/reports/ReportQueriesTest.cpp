@@ -143,6 +143,9 @@ TEST(CallLogIndexes, TheRangeAndTheJoinUseThem) {
     EXPECT_TRUE(plan(ReportQueries::activityOverview(day)).contains("CallTransactionsCallStart"));
     EXPECT_TRUE(plan(ReportQueries::activityDetailForPeriod(day))
                     .contains("CallTransactionPagersTransactionID"));
+    // A year's escalations are found through the small index of escalation pages.
+    EXPECT_TRUE(
+        plan(ReportQueries::responseCalls(day)).contains("CallTransactionPagersEscalation"));
 }
 
 TEST(CallLogIndexes, AnExistingFileGainsThemOnUpgradeWithItsVersionUnchanged) {
@@ -150,12 +153,14 @@ TEST(CallLogIndexes, AnExistingFileGainsThemOnUpgradeWithItsVersionUnchanged) {
     TestDatabase& file = log.database();
     file.execute("DROP INDEX CallTransactionsCallStart");
     file.execute("DROP INDEX CallTransactionPagersTransactionID");
+    file.execute("DROP INDEX CallTransactionPagersEscalation");
     if (file.scalar("SELECT count(*) FROM Settings").toInt() == 0)
         file.execute("INSERT INTO Settings (DatabaseVersion) VALUES (?)", {CurrentDatabaseVersion});
     EXPECT_EQ(UpgradeDatabase(log.db()), CurrentDatabaseVersion);
     EXPECT_EQ(file.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                          "('CallTransactionsCallStart', 'CallTransactionPagersTransactionID')")
+                          "('CallTransactionsCallStart', 'CallTransactionPagersTransactionID', "
+                          "'CallTransactionPagersEscalation')")
                   .toInt(),
-              2);
+              3);
     EXPECT_EQ(UpgradeDatabase(log.db()), CurrentDatabaseVersion);
 }
