@@ -1,4 +1,5 @@
 #include "LondonTime.h"
+#include "RememberedValues.h"
 #include "ReportData.h"
 #include "ReportEngine.h"
 #include "ReportFileExport.h"
@@ -28,6 +29,8 @@ const QDateTime Printed(QDate(2026, 3, 30), QTime(9, 15, 0));
 class ResponseTimesReport : public ::testing::Test {
 protected:
     ResponseTimesReport() {
+        // Residents as "Surname, Firstname", whatever an earlier test remembered.
+        RememberedValues::setValue("Remember", "ResidentSortRule", "1");
         const auto run = [this](const QString& sql) { log.database().execute(sql); };
         run("INSERT INTO Settings (DatabaseVersion, ResponseTargetMinutes) VALUES (16, 4)");
         run("INSERT INTO CallTransactions (TransID, CallPointCode, CallPoint, CallCode, CallStart, "
