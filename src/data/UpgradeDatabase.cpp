@@ -39,6 +39,10 @@ void CreateCallLogIndexes(const QSqlDatabase& db) {
     if (Database::tableExists(db, "CallTransactionPagers"))
         Database::execute(db, "CREATE INDEX IF NOT EXISTS CallTransactionPagersTransactionID "
                               "ON CallTransactionPagers (TransactionID)");
+    // Escalations are few: the response-times report finds a year's of them through this.
+    if (Database::columnExists(db, "CallTransactionPagers", "IsEscalation"))
+        Database::execute(db, "CREATE INDEX IF NOT EXISTS CallTransactionPagersEscalation "
+                              "ON CallTransactionPagers (TransactionID) WHERE IsEscalation = 1");
 }
 
 namespace {

@@ -164,3 +164,10 @@ QString clsSettingsItem::WebKeyFile() const {
 void clsSettingsItem::setWebKeyFile(const QString& value) {
     SetFieldValue("WebKeyFile", value);
 }
+
+qint32 clsSettingsItem::ResponseTargetMinutes() const {
+    return GetFieldValue("ResponseTargetMinutes", 5).toInt();
+}
+void clsSettingsItem::setResponseTargetMinutes(qint32 value) {
+    SetFieldValue("ResponseTargetMinutes", value);
+}

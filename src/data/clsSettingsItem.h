@@ -55,6 +55,9 @@ public:
     void setWebCertificateFile(const QString& value);
     QString WebKeyFile() const;
     void setWebKeyFile(const QString& value);
+    // Response times: calls cancelled later than this many minutes are over the home's target.
+    qint32 ResponseTargetMinutes() const;
+    void setResponseTargetMinutes(qint32 value);
 
 private:
     QTime timeOfDay(const QString& column) const;

@@ -15,7 +15,8 @@ const char* const Style = "body{font-family:'DejaVu Sans',Arial,sans-serif;margi
                           ".line span{position:absolute;top:0;white-space:nowrap;overflow:hidden;"
                           "text-overflow:ellipsis}"
                           ".rule-above{border-top:1px solid #606060}"
-                          ".rule-below{border-bottom:1px solid #606060}";
+                          ".rule-below{border-bottom:1px solid #606060}"
+                          ".chart{margin:0.5em 0;font-family:'DejaVu Sans',Arial,sans-serif}";
 
 QString mm(double value) {
     return QString::number(value, 'f', 1) + "mm";
@@ -33,6 +34,47 @@ QString fieldHtml(const ReportField& field) {
     else if (field.alignment & Qt::AlignHCenter)
         style += ";text-align:center";
     return "<span style=\"" + style + "\">" + field.text.toHtmlEscaped() + "</span>";
+}
+
+QString number(double value) {
+    return QString::number(value, 'f', 2);
+}
+
+// A chart as inline SVG, drawn from the same items as on the pages, in millimetres.
+QString chartSvg(const ReportChart& chart) {
+    QString svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" width=\"" +
+                  mm(chart.x + chart.width) + "\" height=\"" + mm(chart.height) +
+                  "\" viewBox=\"0 " + number(chart.y) + " " + number(chart.x + chart.width) + " " +
+                  number(chart.height) + "\" role=\"img\" aria-label=\"" +
+                  chart.name.toHtmlEscaped() + "\">";
+    for (const ReportItem& item : chart.items()) {
+        const QRectF& r = item.rect;
+        if (item.kind != ReportItem::Kind::Text) {
+            const QColor fill = item.kind == ReportItem::Kind::Rect ? item.background : item.color;
+            svg += "<rect x=\"" + number(r.x()) + "\" y=\"" + number(r.y()) + "\" width=\"" +
+                   number(r.width()) + "\" height=\"" + number(r.height()) + "\" fill=\"" +
+                   fill.name() + "\"/>";
+            continue;
+        }
+        QString anchor = "start";
+        double x = r.left();
+        if (item.alignment & Qt::AlignRight) {
+            anchor = "end";
+            x = r.right();
+        } else if (item.alignment & Qt::AlignHCenter) {
+            anchor = "middle";
+            x = r.center().x();
+        }
+        // Text sizes in points, the drawing in millimetres.
+        const double size = item.pointSize * 25.4 / 72;
+        const double y = item.alignment & Qt::AlignTop      ? r.top() + size
+                         : item.alignment & Qt::AlignBottom ? r.bottom()
+                                                            : r.center().y() + size * 0.35;
+        svg += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" font-size=\"" + number(size) +
+               "\" text-anchor=\"" + anchor + "\" fill=\"" + item.color.name() + "\">" +
+               item.text.toHtmlEscaped() + "</text>";
+    }
+    return svg + "</svg>";
 }
 
 } // namespace
@@ -61,6 +103,8 @@ void HtmlReportExporter::write(const ReportDocument& document, const QString& pa
                 out << fieldHtml(*field);
             out << "</div>\n";
         }
+        if (band.chart)
+            out << "<div class=\"chart\">" << chartSvg(*band.chart) << "</div>\n";
     }
     out << "</main>\n</body>\n</html>\n";
     out.flush();

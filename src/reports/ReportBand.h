@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ReportChart.h"
+
 #include <QColor>
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 // A text box of a section. Positions and sizes are millimetres from the section's top left.
@@ -34,7 +37,10 @@ struct ReportBand {
         Detail,
         GroupFooter,
         PageFooter,
-        ReportFooter
+        ReportFooter,
+        // A part of a report made from figures (a title, a chart): it ends the group before it
+        // and is never repeated on a new page.
+        Section
     };
 
     ReportBand() = default;
@@ -47,6 +53,8 @@ struct ReportBand {
     bool ruleAbove = false;
     bool ruleBelow = false;
     std::vector<ReportField> fields;
+    // Drawn on the pages; the row-based exports carry the same figures in tables instead.
+    std::optional<ReportChart> chart;
 
     ReportField& add(ReportField field) { return fields.emplace_back(std::move(field)); }
     const ReportField* field(const QString& name) const {

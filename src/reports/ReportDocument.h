@@ -5,8 +5,8 @@
 
 #include <QSizeF>
 
-// A report laid out: its sections in reading order (for the row-based exports) and its pages
-// (for the preview, the printer, PDF and TIFF).
+// A report laid out: its sections in reading order, each page's footer where that page ends (for
+// the row-based exports), and its pages (for the preview, the printer, PDF and TIFF).
 struct ReportDocument {
     QString caption;
     QString title;

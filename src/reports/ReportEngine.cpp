@@ -17,19 +17,22 @@ ReportDocument ReportEngine::run(const ReportLayout& layout, const ReportData& d
 
     if (!engine.m_pageHeader.fields.empty())
         document.bands.push_back(engine.m_pageHeader);
-    QString previousKey;
-    for (int row = 0; row < data.rowCount(); ++row) {
+    std::vector<ReportBand> body = layout.body(data);
+    for (size_t i = 0; i < body.size(); ++i) {
         ReportWorker::checkpoint();
-        const ReportRecord record = data.record(row);
-        const ReportBand detail = layout.detail(record, row);
-        const QString key = layout.groupKey(record);
-        if (!key.isEmpty() && (row == 0 || key != previousKey)) {
+        ReportBand& band = body[i];
+        const double next = i + 1 < body.size() ? body[i + 1].height : 0;
+        if (band.kind == ReportBand::Kind::GroupHeader) {
             // A group header never ends a page on its own.
-            engine.m_groupHeader = layout.groupHeader(record);
-            engine.flow(*engine.m_groupHeader, detail.height);
+            engine.m_groupHeader = band;
+            engine.flow(std::move(band), next);
+        } else if (band.kind == ReportBand::Kind::Section) {
+            // Nor does a section's title or chart: it belongs with what follows it.
+            engine.m_groupHeader.reset();
+            engine.flow(std::move(band), next);
+        } else {
+            engine.flow(std::move(band), 0);
         }
-        previousKey = key;
-        engine.flow(detail, 0);
     }
     engine.m_groupHeader.reset();
     engine.flow(layout.reportFooter(), 0);
@@ -44,7 +47,7 @@ ReportEngine::ReportEngine(const ReportLayout& layout, const QDateTime& printed,
     startPage();
 }
 
-void ReportEngine::flow(const ReportBand& band, double keepWithNext) {
+void ReportEngine::flow(ReportBand band, double keepWithNext) {
     const double bottom = m_document.pageSizeMm.height() - MarginMm - m_footerHeight;
     if (m_cursor + band.height + keepWithNext > bottom && m_cursor > m_contentTop) {
         finishPage();
@@ -58,7 +61,7 @@ void ReportEngine::flow(const ReportBand& band, double keepWithNext) {
     }
     place(band, m_cursor, m_document.pages.back());
     m_cursor += band.height;
-    m_document.bands.push_back(band);
+    m_document.bands.push_back(std::move(band));
 }
 
 void ReportEngine::startPage() {
@@ -86,9 +89,11 @@ void ReportEngine::finishPage() {
     if (!m_pageOpen)
         return;
     const int number = static_cast<int>(m_document.pages.size());
-    const ReportBand footer = m_layout.pageFooter(number, m_printed);
+    ReportBand footer = m_layout.pageFooter(number, m_printed);
     place(footer, m_document.pageSizeMm.height() - MarginMm - footer.height,
           m_document.pages.back());
+    // The row-based exports print it where the page ends, so they too say when they were made.
+    m_document.bands.push_back(std::move(footer));
     m_pageOpen = false;
 }
 
@@ -114,6 +119,12 @@ void ReportEngine::place(const ReportBand& band, double top, ReportPage& page) c
         item.alignment = field.alignment;
         item.link = field.link;
         page.items.push_back(item);
+    }
+    if (band.chart) {
+        for (ReportItem item : band.chart->items()) {
+            item.rect.translate(MarginMm, top);
+            page.items.push_back(std::move(item));
+        }
     }
     const auto rule = [&](double y) {
         ReportItem line;

@@ -23,7 +23,7 @@ public:
 private:
     ReportEngine(const ReportLayout& layout, const QDateTime& printed, ReportDocument& document);
 
-    void flow(const ReportBand& band, double keepWithNext);
+    void flow(ReportBand band, double keepWithNext);
     void place(const ReportBand& band, double top, ReportPage& page) const;
     void startPage();
     void finishPage();

@@ -1,6 +1,6 @@
 #include "ReportFormat.h"
 
-#include "DbValue.h"
+#include "CallLength.h"
 #include "ReportData.h"
 
 #include <QLocale>
@@ -12,26 +12,14 @@ const QLocale& english() {
     return locale;
 }
 
-// A stored "yyyy-MM-dd HH:mm:ss", read by hand: a month's report reads tens of thousands of
-// them, and QDateTime's parser and local-time rules cost far more than the call lines
-// themselves. Other forms go through the general reader.
 struct Moment {
     QDate date;
     QTime time;
 };
 
 Moment moment(const QVariant& stored) {
-    const QString text = stored.toString();
-    if (text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' &&
-        text[13] == ':' && text[16] == ':') {
-        const QStringView view(text);
-        const QDate date(view.mid(0, 4).toInt(), view.mid(5, 2).toInt(), view.mid(8, 2).toInt());
-        const QTime time(view.mid(11, 2).toInt(), view.mid(14, 2).toInt(), view.mid(17, 2).toInt());
-        if (date.isValid() && time.isValid())
-            return {date, time};
-    }
-    const QDateTime general = DbValue::toDateTime(stored);
-    return {general.date(), general.time()};
+    const auto clock = CallLength::wallClock(stored);
+    return clock ? Moment{clock->first, clock->second} : Moment{};
 }
 
 // "hh:mm:ss AP": a 12-hour clock.
@@ -81,6 +69,31 @@ QString callTimes(const ReportRecord& call) {
     if (start.date == end.date)
         return clockTime(start.time) + " - " + clockTime(end.time);
     return clockTime(start.time) + " - " + shortDate(end.date) + " " + clockTime(end.time);
+}
+
+QString callLength(const ReportRecord& call, const CallLength& lengths) {
+    return CallLength::minutesSeconds(lengths.seconds(
+        call.value("CallStart"), call.value("CallEnd"), call.value("DurationSeconds")));
+}
+
+QString pageSent(const ReportRecord& page) {
+    const QVariant state = page.value("PageState");
+    if (state.isNull()) {
+        if (page.value("DateTimePageSent").isNull())
+            return {};
+    } else if (state.toInt() == 0) {
+        return "Waiting";
+    } else if (state.toInt() == 2) {
+        const QString reason = page.text("PageNotSentReason").trimmed();
+        return reason.isEmpty() ? "Not sent" : "Not sent: " + reason;
+    }
+    const Moment sent =
+        moment(state.isNull() ? page.value("DateTimePageSent") : page.value("DateTimePageLeft"));
+    if (!sent.date.isValid())
+        return {};
+    if (sent.date == moment(page.value("CallStart")).date)
+        return clockTime(sent.time);
+    return shortDate(sent.date) + " " + clockTime(sent.time);
 }
 
 } // namespace ReportFormat

@@ -10,33 +10,36 @@
 #include "rptActivityOverview.h"
 #include "rptListCallPoints.h"
 #include "rptPagerGroupCallPoints.h"
+#include "rptResponseTimes.h"
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
-// Reads and lays the report out off the engine's thread; the preview opens with its pages. A
-// failure is told in a box, a cancel says nothing.
-ReportPreview* show(std::shared_ptr<const ReportLayout> layout, const QSqlDatabase& db,
-                    QWidget* parent) {
+// Reads and lays a report out off the engine's thread with make, given the worker's read-only
+// connection and the printing time; the preview opens with its pages. A failure is told in a
+// box, a cancel says nothing.
+using MakeDocument =
+    std::function<std::optional<ReportDocument>(const QSqlDatabase&, const QDateTime&)>;
+
+ReportPreview* showDocument(const QString& caption, const QSqlDatabase& db, QWidget* parent,
+                            const MakeDocument& make) {
     const QPointer<QWidget> asker(parent);
     const QDateTime printed = QDateTime::currentDateTime();
     std::optional<ReportDocument> document;
-    ReportProgress progress(parent, layout->caption(), "Preparing the report...");
+    ReportProgress progress(parent, caption, "Preparing the report...");
     const bool done = progress.run(db.databaseName(), [&](const QSqlDatabase& readOnly) {
-        const std::optional<ReportData> rows =
-            ReportData::fetch(readOnly, layout->query(), ReportWorker::keepGoing);
-        if (rows)
-            document = ReportEngine::run(*layout, *rows, printed);
+        document = make(readOnly, printed);
     });
     // The window that asked may have gone meanwhile.
     if (parent && !asker)
         return nullptr;
-    if (!done) {
+    if (!done || !document) {
         if (!progress.failure().isEmpty())
-            DialogUserPrompt(parent).message(layout->caption(),
+            DialogUserPrompt(parent).message(caption,
                                              "The report could not be read: " + progress.failure(),
                                              UserPrompt::Icon::Critical);
         return nullptr;
@@ -47,6 +50,19 @@ ReportPreview* show(std::shared_ptr<const ReportLayout> layout, const QSqlDataba
     preview->raise();
     preview->activateWindow();
     return preview;
+}
+
+ReportPreview* show(std::shared_ptr<const ReportLayout> layout, const QSqlDatabase& db,
+                    QWidget* parent) {
+    return showDocument(layout->caption(), db, parent,
+                        [layout](const QSqlDatabase& readOnly,
+                                 const QDateTime& printed) -> std::optional<ReportDocument> {
+                            const std::optional<ReportData> rows = ReportData::fetch(
+                                readOnly, layout->query(), ReportWorker::keepGoing);
+                            if (!rows)
+                                return std::nullopt;
+                            return ReportEngine::run(*layout, *rows, printed);
+                        });
 }
 
 } // namespace
@@ -76,6 +92,18 @@ void showActivityOverview(const QSqlDatabase& db, const ActivityPeriod& period, 
             showActivityDetail(db, transactionId, preview);
         });
     }
+}
+
+void showResponseTimes(const QSqlDatabase& db, const ActivityPeriod& period, QWidget* parent) {
+    showDocument("Response Times", db, parent,
+                 [period](const QSqlDatabase& readOnly,
+                          const QDateTime& printed) -> std::optional<ReportDocument> {
+                     const std::optional<rptResponseTimes> layout =
+                         rptResponseTimes::fromLog(readOnly, period, ReportWorker::keepGoing);
+                     if (!layout)
+                         return std::nullopt;
+                     return ReportEngine::run(*layout, ReportData(), printed);
+                 });
 }
 
 void showActivityDetail(const QSqlDatabase& db, qint32 transactionId, QWidget* parent) {

@@ -1,6 +1,22 @@
 #include "ReportLayout.h"
 
+#include "ReportData.h"
 #include "ReportFormat.h"
+
+std::vector<ReportBand> ReportLayout::body(const ReportData& rows) const {
+    std::vector<ReportBand> bands;
+    bands.reserve(static_cast<size_t>(rows.rowCount()));
+    QString previousKey;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const ReportRecord record = rows.record(row);
+        const QString key = groupKey(record);
+        if (!key.isEmpty() && (row == 0 || key != previousKey))
+            bands.push_back(groupHeader(record));
+        previousKey = key;
+        bands.push_back(detail(record, row));
+    }
+    return bands;
+}
 
 ReportBand ReportLayout::reportHeader() const {
     ReportBand band{ReportBand::Kind::ReportHeader, 22, {}};

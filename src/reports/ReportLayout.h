@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+class ReportData;
 class ReportRecord;
 
 // A report's design: its query, and the sections the engine prints for it. The format steps
@@ -20,7 +21,8 @@ public:
     virtual QString caption() const = 0;
     virtual QString title() const = 0;
     virtual QString subHeader() const { return {}; }
-    virtual ReportQuery query() const = 0;
+    // The rows the body is made from. A layout made from figures worked out elsewhere has none.
+    virtual ReportQuery query() const { return {}; }
 
     // Column labels repeated at the top of every page; no fields: no page header.
     virtual ReportBand pageHeader() const { return {ReportBand::Kind::PageHeader, 0, {}}; }
@@ -31,7 +33,15 @@ public:
         return {ReportBand::Kind::GroupHeader, 0, {}};
     }
     // The detail row; index counts the detail rows of the report from 0.
-    virtual ReportBand detail(const ReportRecord& row, int index) const = 0;
+    virtual ReportBand detail(const ReportRecord& row, int index) const {
+        Q_UNUSED(row);
+        Q_UNUSED(index);
+        return {ReportBand::Kind::Detail, 0, {}};
+    }
+    // The sections between the headers and the report footer, in print order: by default a
+    // group header where the group key changes and a detail row per row. A group header is kept
+    // with the band after it and repeated on the pages its rows run onto.
+    virtual std::vector<ReportBand> body(const ReportData& rows) const;
 
     ReportBand reportHeader() const;
     ReportBand pageFooter(int page, const QDateTime& printed) const;

@@ -37,6 +37,9 @@ void paint(QPainter& painter, const ReportPage& page, double dotsPerInch) {
                 break;
             QFont font("DejaVu Sans");
             font.setStyleHint(QFont::SansSerif);
+            // No shaping for Latin text: no ligature glyph stands for "ff" or "fi", so a PDF
+            // reader's search finds a name as it was typed.
+            font.setStyleStrategy(QFont::PreferNoShaping);
             // Sized in the device's own pixels, so every device prints the same page.
             font.setPixelSize(qMax(1, qRound(item.pointSize / 72.0 * dotsPerInch)));
             font.setBold(item.bold);

@@ -4,13 +4,16 @@
 
 namespace {
 
-// Call lengths are worked out on an inner query so the outer one can name them.
-const QString CallLengthColumns =
-    "SELECT *, Seconds / 60 AS Minutes, Seconds - (Seconds / 60) * 60 AS TrueSeconds, "
-    "(Seconds / 60) || ':' || printf('%02d', Seconds - (Seconds / 60) * 60) AS TotalTimeLength, "
-    "strftime('%d/%m/%Y', CallStart) AS FormattedCallStart FROM (SELECT *, "
-    "CAST(strftime('%s', CallEnd) AS INTEGER) - CAST(strftime('%s', CallStart) AS INTEGER) "
-    "AS Seconds ";
+// A call's length is not worked out here: SQLite would read the local clock times as if the
+// clock kept no summer time. CallLength does it from CallStart, CallEnd and DurationSeconds.
+const QString CallColumns = "SELECT *, strftime('%d/%m/%Y', CallStart) AS FormattedCallStart FROM "
+                            "(SELECT * ";
+
+// The pages of a call that really left for the pager unit: an older row (no state) was sent
+// when it was logged.
+const QString PagesSentColumn =
+    ", (SELECT count(*) FROM CallTransactionPagers WHERE TransactionID = TransID AND "
+    "(PageState IS NULL OR PageState = 1)) AS PagesSent ";
 
 const QString PagerJoin = "FROM CallTransactions LEFT JOIN CallTransactionPagers "
                           "ON CallTransactions.TransID = CallTransactionPagers.TransactionID ";
@@ -37,21 +40,43 @@ namespace ReportQueries {
 
 ReportQuery activityOverview(const ActivityPeriod& period) {
     ReportQuery query;
-    query.sql = CallLengthColumns + "FROM CallTransactions " +
+    query.sql = CallColumns + PagesSentColumn + "FROM CallTransactions " +
                 periodCondition(period, query.params) + ") ORDER BY CallStart DESC, TransID DESC";
     return query;
 }
 
 ReportQuery activityDetail(qint32 transactionId) {
-    return {CallLengthColumns + PagerJoin + "WHERE CallTransactions.TransID = ?) ORDER BY ID",
+    return {CallColumns + PagerJoin + "WHERE CallTransactions.TransID = ?) ORDER BY ID",
             {transactionId}};
 }
 
 ReportQuery activityDetailForPeriod(const ActivityPeriod& period) {
     ReportQuery query;
-    query.sql = CallLengthColumns + PagerJoin + periodCondition(period, query.params) +
+    query.sql = CallColumns + PagerJoin + periodCondition(period, query.params) +
                 ") ORDER BY CallStart DESC, TransID DESC, ID";
     return query;
+}
+
+ReportQuery responseCalls(const ActivityPeriod& period) {
+    ReportQuery query;
+    query.sql = "SELECT TransID, CallPointCode, CallPoint, CallStart, CallEnd, DurationSeconds, "
+                "EXISTS (SELECT 1 FROM CallTransactionPagers WHERE TransactionID = TransID AND "
+                "IsEscalation = 1) AS Escalated FROM CallTransactions " +
+                periodCondition(period, query.params) +
+                " AND CallPointCode NOT LIKE '-%' ORDER BY CallStart, TransID";
+    return query;
+}
+
+ReportQuery pagerGroupsOfCall() {
+    return {"SELECT PagerGroup FROM CallTransactionPagers WHERE TransactionID = ? ORDER BY ID", {}};
+}
+
+ReportQuery callPointResidents() {
+    return {
+        "SELECT CallPoints.Value, Residents.ID AS ResidentID, Residents.Firstname, "
+        "Residents.Surname FROM CallPoints "
+        "LEFT JOIN Residents ON CallPoints.CurrentResident = Residents.ID ORDER BY CallPoints.ID",
+        {}};
 }
 
 ReportQuery callPointList(bool withoutPagerGroup) {

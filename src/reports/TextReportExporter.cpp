@@ -9,6 +9,9 @@
 
 namespace {
 
+// Windows tools read a text file right when it says it is UTF-8 and ends its lines with CR LF.
+const char* const LineEnd = "\r\n";
+
 // One character column per this many millimetres of the page.
 constexpr double MmPerColumn = 1.5;
 
@@ -41,18 +44,23 @@ void TextReportExporter::write(const ReportDocument& document, const QString& pa
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw ReportExportError("The text file could not be created: " + file.errorString());
     QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    out.setGenerateByteOrderMark(true);
     const int width = column(document.pageSizeMm.width() - 24);
     for (const ReportBand& band : document.bands) {
-        if (band.kind == ReportBand::Kind::GroupHeader)
-            out << '\n';
+        if (band.kind == ReportBand::Kind::GroupHeader || band.kind == ReportBand::Kind::Section ||
+            band.kind == ReportBand::Kind::PageFooter)
+            out << LineEnd;
         if (band.ruleAbove)
-            out << QString(width, '-') << '\n';
+            out << QString(width, '-') << LineEnd;
         for (const ReportLine& line : ReportLines(band))
-            out << textLine(line) << '\n';
+            out << textLine(line) << LineEnd;
         if (band.ruleBelow)
-            out << QString(width, band.kind == ReportBand::Kind::ReportHeader ? '=' : '-') << '\n';
-        if (band.kind == ReportBand::Kind::ReportHeader)
-            out << '\n';
+            out << QString(width, band.kind == ReportBand::Kind::ReportHeader ? '=' : '-')
+                << LineEnd;
+        if (band.kind == ReportBand::Kind::ReportHeader ||
+            band.kind == ReportBand::Kind::PageFooter)
+            out << LineEnd;
     }
     out.flush();
     if (out.status() != QTextStream::Ok || !file.flush())

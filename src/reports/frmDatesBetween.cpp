@@ -59,10 +59,20 @@ void frmDatesBetween::resetForm() {
     ui->cmdPrevious->setEnabled(false);
 }
 
-bool frmDatesBetween::run() {
+bool frmDatesBetween::run(const QDate& today) {
     resetForm();
+    followToday(today);
     loadCallPoints();
     return exec() == QDialog::Accepted;
+}
+
+void frmDatesBetween::followToday(const QDate& today) {
+    if (!ui->optNumberOfDays->isChecked())
+        return;
+    m_applying = true;
+    ui->dtTo->setDate(today);
+    m_applying = false;
+    applyTimeframe();
 }
 
 void frmDatesBetween::next() {

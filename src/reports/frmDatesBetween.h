@@ -24,8 +24,12 @@ public:
 
     // Back to the first page; the stored results stay.
     void resetForm();
-    // Shows the wizard modally from its first page; true when it was finished with a period.
-    bool run();
+    // Shows the wizard modally from its first page, following today's date; true when it was
+    // finished with a period.
+    bool run(const QDate& today);
+    // While a number of days is chosen, the period ends today: "Today" is always today, even in
+    // a wizard first opened days ago. A chosen date range stays as it was.
+    void followToday(const QDate& today);
 
     // The results stored at the last Finish; hasResults is false until the first one.
     bool hasResults() const noexcept { return m_hasResults; }

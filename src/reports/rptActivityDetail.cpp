@@ -8,8 +8,9 @@ namespace {
 constexpr double TimesX = 66;
 constexpr double LengthX = 150;
 constexpr double PagersX = 10;
-constexpr double UserX = 40;
-constexpr double GroupX = 110;
+constexpr double UserX = 32;
+constexpr double GroupX = 82;
+constexpr double SentX = 128;
 } // namespace
 
 ReportQuery rptActivityDetail::query() const {
@@ -43,11 +44,10 @@ ReportBand rptActivityDetail::groupHeader(const ReportRecord& row) const {
     band.add(caption("lblDurationCaption", "Duration (min:sec)", LengthX, Width - LengthX, 1.5));
     band.add(value("lblCallPoint", ReportFormat::callPoint(row), 0, TimesX));
     band.add(value("txtCallTimes", ReportFormat::callTimes(row), TimesX, LengthX - TimesX));
-    ReportField length =
-        value("txtTotalTimeLength", row.text("TotalTimeLength"), LengthX, Width - LengthX);
-    length.value = row.value("TotalTimeLength");
-    band.add(length);
+    band.add(value("txtTotalTimeLength", ReportFormat::callLength(row, m_lengths), LengthX,
+                   Width - LengthX));
     band.add(caption("lblPagersCaption", "Pagers", 0, PagersX + 20, 13.5));
+    band.add(caption("lblSentCaption", "Sent", SentX, Width - SentX, 13.5));
     return band;
 }
 
@@ -63,6 +63,11 @@ ReportBand rptActivityDetail::detail(const ReportRecord& row, int) const {
     QString group = row.text("PagerGroup");
     if (group == "PagerGroup")
         group.clear();
-    band.add(field("txtPagerGroup", group, GroupX, Width - GroupX)).value = group;
+    band.add(field("txtPagerGroup", group, GroupX, SentX - GroupX)).value = group;
+    ReportField sent = field("txtPageSent", ReportFormat::pageSent(row), SentX, Width - SentX);
+    // A page that never left stands out: the log says nobody was reached by it.
+    if (row.value("PageState").toInt() == 2)
+        sent.color = QColor(0xB0, 0x00, 0x00);
+    band.add(sent);
     return band;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ActivityPeriod.h"
+#include "CallLength.h"
 #include "ReportLayout.h"
 
-// Each call with every pager it reached: one call's, or every call's of a period.
+// Each call with every pager it paged and when each page left (or that it never did): one
+// call's, or every call's of a period.
 class rptActivityDetail : public ReportLayout {
 public:
     explicit rptActivityDetail(qint32 transactionId) : m_transactionId(transactionId) {}
@@ -19,4 +21,5 @@ public:
 private:
     qint32 m_transactionId = 0;
     ActivityPeriod m_period;
+    CallLength m_lengths;
 };

@@ -6,7 +6,8 @@
 
 namespace {
 constexpr double TimesX = 66;
-constexpr double LengthX = 150;
+constexpr double PagesX = 136;
+constexpr double LengthX = 156;
 } // namespace
 
 ReportQuery rptActivityOverview::query() const {
@@ -17,9 +18,12 @@ ReportBand rptActivityOverview::pageHeader() const {
     ReportField length =
         label("lblDurationCaption", "Duration (min:sec)", LengthX, Width - LengthX);
     length.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    ReportField pages = label("lblPagesCaption", "Pages", PagesX, LengthX - PagesX);
+    pages.alignment = Qt::AlignRight | Qt::AlignVCenter;
     return labelBand(ReportBand::Kind::PageHeader,
                      {label("lblCallPointCaption", "Call Point", 0, TimesX),
-                      label("lblDateTimeCaption", "Date/Time", TimesX, LengthX - TimesX), length});
+                      label("lblDateTimeCaption", "Date/Time", TimesX, PagesX - TimesX), pages,
+                      length});
 }
 
 QString rptActivityOverview::groupKey(const ReportRecord& row) const {
@@ -44,10 +48,13 @@ ReportBand rptActivityOverview::detail(const ReportRecord& row, int) const {
     point.link = row.value("TransID").toInt();
     point.color = QColor(0x00, 0x33, 0x99);
     band.add(point);
-    band.add(field("txtCallTimes", ReportFormat::callTimes(row), TimesX, LengthX - TimesX));
-    ReportField length =
-        field("txtTotalTimeLength", row.text("TotalTimeLength"), LengthX, Width - LengthX);
-    length.value = row.value("TotalTimeLength");
+    band.add(field("txtCallTimes", ReportFormat::callTimes(row), TimesX, PagesX - TimesX));
+    ReportField pages = field("txtPagesSent", row.text("PagesSent"), PagesX, LengthX - PagesX);
+    pages.value = row.value("PagesSent");
+    pages.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    band.add(pages);
+    ReportField length = field("txtTotalTimeLength", ReportFormat::callLength(row, m_lengths),
+                               LengthX, Width - LengthX);
     length.alignment = Qt::AlignRight | Qt::AlignVCenter;
     band.add(length);
     return band;

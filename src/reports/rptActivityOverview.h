@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ActivityPeriod.h"
+#include "CallLength.h"
 #include "ReportLayout.h"
 
-// One line per call of a period, grouped by day, newest first. A call line links to its detail.
+// One line per call of a period, grouped by day, newest first, with the pages that left for it.
+// A call line links to its detail.
 class rptActivityOverview : public ReportLayout {
 public:
     explicit rptActivityOverview(ActivityPeriod period) : m_period(std::move(period)) {}
@@ -18,4 +20,5 @@ public:
 
 private:
     ActivityPeriod m_period;
+    CallLength m_lengths;
 };

@@ -6,6 +6,7 @@
 #include "PagerMacroEditor.h"
 #include "PasswordKeyDerivation.h"
 #include "RememberedValues.h"
+#include "ResponseTargetSettings.h"
 #include "SelectAllOnEntry.h"
 #include "TimeFieldKeyFilter.h"
 #include "TimeOfDay.h"
@@ -72,6 +73,8 @@ frmSettings::frmSettings(Services services, QWidget* parent)
     // 3. and 4.
     loadSettings();
     connectSettingsFields();
+    ui->lytSettings->addWidget(new ResponseTargetSettings([this] { return settingsRow(); }), 4, 1,
+                               Qt::AlignTop);
     loadMacros();
     // 5. Only while debug mode is on.
     ui->cmdNuke->setEnabled(DebugLog::debugMode());

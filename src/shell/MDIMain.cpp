@@ -125,6 +125,7 @@ void MDIMain::buildMenus() {
 
     QMenu* reports = menuBar()->addMenu("Reports");
     mnuPageActivity = reports->addAction("Page Activity...");
+    mnuResponseTimes = reports->addAction("Response Times...");
 
     // Available once administrator mode is on.
     mnuSettings->setEnabled(false);
@@ -134,6 +135,7 @@ void MDIMain::buildMenus() {
     connect(mnuCallPoints, &QAction::triggered, this, &MDIMain::showCallPoints);
     connect(mnuPagers, &QAction::triggered, this, &MDIMain::showPagers);
     connect(mnuPageActivity, &QAction::triggered, this, &MDIMain::showPageActivity);
+    connect(mnuResponseTimes, &QAction::triggered, this, &MDIMain::showResponseTimes);
 
     // The tray's menu is never in the menu bar.
     m_trayMenu = new QMenu("SystemTray", this);
@@ -562,12 +564,22 @@ void MDIMain::showPagers() {
     bringToFront(m_pagers);
 }
 
-void MDIMain::showPageActivity() {
+bool MDIMain::chooseReportPeriod() {
+    const QDate today = m_services.clock.now().date();
     if (!m_datesBetween)
-        m_datesBetween = new frmDatesBetween(m_services.db, m_services.prompt,
-                                             m_services.clock.now().date(), this);
-    if (m_datesBetween->run())
+        m_datesBetween = new frmDatesBetween(m_services.db, m_services.prompt, today, this);
+    return m_datesBetween->run(today);
+}
+
+void MDIMain::showPageActivity() {
+    if (chooseReportPeriod())
         ReportLauncher::showActivityOverview(m_services.db, m_datesBetween->period(), this);
+}
+
+// The same wizard as the activity report: the two reports of a period are chosen alike.
+void MDIMain::showResponseTimes() {
+    if (chooseReportPeriod())
+        ReportLauncher::showResponseTimes(m_services.db, m_datesBetween->period(), this);
 }
 
 void MDIMain::showSettings() {

@@ -78,6 +78,8 @@ public:
     // Asks for the activity report's period in the wizard (made once, hidden between uses) and
     // shows the overview of the period chosen.
     void showPageActivity();
+    // The response-times report of a period chosen in the same wizard.
+    void showResponseTimes();
     // The settings window, modal; administrator mode only.
     void showSettings();
     // The custom-page window, made on first use and kept above all other windows.
@@ -111,6 +113,7 @@ public:
     QAction* mnuPagers = nullptr;
     QAction* mnuSendCustomPage = nullptr;
     QAction* mnuPageActivity = nullptr;
+    QAction* mnuResponseTimes = nullptr;
     QAction* mnuExit = nullptr;
     // The exit command in the File menu, on a desktop without a tray only.
     QAction* mnuFileExit = nullptr;
@@ -137,6 +140,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows the report wizard, following today's date; true when a period was chosen.
+    bool chooseReportPeriod();
     void buildMenus();
     void buildPanel();
     void buildToolbar();

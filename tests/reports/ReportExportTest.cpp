@@ -47,6 +47,9 @@ protected:
     // A call point list long enough for several pages, with a name only Unicode can hold.
     ReportDocument longList() {
         log.database().execute("UPDATE CallPoints SET DisplayValue = 'Zoë''s {room}' WHERE ID = 4");
+        // Letters a font would join into one ligature glyph.
+        log.database().execute(
+            "UPDATE CallPoints SET DisplayValue = 'Griffin Office fl' WHERE ID = 3");
         for (int i = 0; i < 150; ++i)
             log.database().execute("INSERT INTO CallPoints (Value, DisplayValue) VALUES (?, ?)",
                                    {QString::number(2000 + i), "Extra " + QString::number(i)});
@@ -76,6 +79,9 @@ TEST_F(ReportExport, PdfHoldsSelectableTextOnEveryPage) {
     EXPECT_THAT(text.toStdString(), HasSubstr("Extra 149"));
     EXPECT_THAT(text.toStdString(), HasSubstr("*** End of Report ***"));
     EXPECT_EQ(text.count("Printed: 04 Mar 2026 | 14:05:09"), static_cast<int>(list.pages.size()));
+    // Searchable as typed: the letters, not ligature glyphs (U+FB00 to U+FB06) in their place.
+    EXPECT_THAT(text.toStdString(), HasSubstr("Griffin Office fl"));
+    EXPECT_FALSE(text.contains(QRegularExpression("[\\x{FB00}-\\x{FB06}]")));
 }
 
 TEST_F(ReportExport, TiffHasOneDirectoryPerPage) {
@@ -101,15 +107,16 @@ TEST_F(ReportExport, ExcelWorkbookHasOneRowPerLineWithNumbersAsNumberCells) {
                            "if c.ctype != 0))\n";
     const QStringList rows =
         read("/usr/bin/python3", {"-c", script, path}).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(rows.size(), 7) << rows.join('\n').toStdString();
+    ASSERT_EQ(rows.size(), 8) << rows.join('\n').toStdString();
     EXPECT_EQ(rows[0], "1:Activity Report Detail|1:Velmora");
     EXPECT_EQ(rows[1], "1:Call Point|1:Date/Time|1:Duration (min:sec)");
     EXPECT_EQ(rows[2], "1:0001 - Room 1|1:11:59:30 PM - Fri 02/Jan/2026 12:01:10 AM|1:1:40");
-    EXPECT_EQ(rows[3], "1:Pagers");
+    EXPECT_EQ(rows[3], "1:Pagers|1:Sent");
     // xlrd's type 2 is a number cell, 1 a text cell.
-    EXPECT_EQ(rows[4], "2:101.0|1:Anna|1:Day staff");
-    EXPECT_EQ(rows[5], "2:102.0|1:Ben|1:Night staff");
+    EXPECT_EQ(rows[4], "2:101.0|1:Anna|1:Day staff|1:11:59:31 PM");
+    EXPECT_EQ(rows[5], "2:102.0|1:Ben|1:Night staff|1:11:59:32 PM");
     EXPECT_EQ(rows[6], "1:*** End of Report ***");
+    EXPECT_EQ(rows[7], "1:Page|1:1|1:Printed: 04 Mar 2026 | 14:05:09");
 }
 
 TEST_F(ReportExport, LargeExcelWorkbookNeedsTheExtendedAllocationTable) {
@@ -135,15 +142,22 @@ TEST_F(ReportExport, LargeExcelWorkbookNeedsTheExtendedAllocationTable) {
 
 TEST_F(ReportExport, RtfOpensAsTextWithEveryLine) {
     const QString text = read("unrtf", {"--text", exported(longList(), "list.rtf")}, true);
-    for (const char* expected : {"Activity report", "Is Personalised?", "Zoë's {room}", "Extra 149",
-                                 "O'Brien", "*** End of Report ***"})
+    for (const char* expected :
+         {"Activity report", "Is Personalised?", "Zoë's {room}", "Extra 149", "O'Brien",
+          "*** End of Report ***", "Page", "Printed: 04 Mar 2026 | 14:05:09"})
         EXPECT_THAT(text.toStdString(), HasSubstr(expected));
 }
 
-TEST_F(ReportExport, TextKeepsTheColumnsAligned) {
+TEST_F(ReportExport, TextIsUtf8WithAMarkAndCrLfAndKeepsTheColumnsAligned) {
     QFile file(exported(overview(), "overview.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split("\r\n");
+    EXPECT_EQ(
+        lines.filter(QRegularExpression("^Page +1 +Printed: 04 Mar 2026 \\| 14:05:09$")).size(), 1);
     QList<qsizetype> timeColumns;
     QList<qsizetype> lengthEnds;
     for (const QString& line : lines) {
@@ -171,6 +185,7 @@ TEST_F(ReportExport, HtmlIsOneStandaloneEscapedHtml5File) {
     EXPECT_THAT(html.toStdString(), HasSubstr("<meta charset=\"utf-8\">"));
     EXPECT_THAT(html.toStdString(), HasSubstr("<title>Activity Report Overview</title>"));
     EXPECT_THAT(html.toStdString(), HasSubstr("&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;"));
+    EXPECT_THAT(html.toStdString(), HasSubstr("Printed: 04 Mar 2026 | 14:05:09"));
     EXPECT_FALSE(html.contains("<b>"));
     EXPECT_FALSE(html.contains(" src=") || html.contains("<link"));
     // Every element opened is closed, in order.

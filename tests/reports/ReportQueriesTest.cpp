@@ -1,4 +1,5 @@
 #include "ReportQueries.h"
+#include "CallLength.h"
 #include "CallPointFilter.h"
 #include "ReportData.h"
 #include "ReportFormat.h"
@@ -48,10 +49,8 @@ TEST(ActivityOverviewQuery, CallOverMidnightLastsOneMinuteFortySecondsAndEndsOnI
                                            "2026-01-01 23:00:00", "2026-01-01 23:59:59")));
     ASSERT_EQ(data.rowCount(), 1);
     const ReportRecord call = data.record(0);
-    EXPECT_EQ(call.value("Seconds").toInt(), 100);
-    EXPECT_EQ(call.value("Minutes").toInt(), 1);
-    EXPECT_EQ(call.value("TrueSeconds").toInt(), 40);
-    EXPECT_EQ(call.text("TotalTimeLength"), "1:40");
+    EXPECT_EQ(ReportFormat::callLength(call, CallLength()), "1:40");
+    EXPECT_EQ(call.value("PagesSent").toInt(), 2);
     EXPECT_EQ(call.text("FormattedCallStart"), "01/01/2026");
     EXPECT_EQ(ReportFormat::callTimes(call), "11:59:30 PM - Fri 02/Jan/2026 12:01:10 AM");
     EXPECT_EQ(ReportFormat::callPoint(call), "0001 - Room 1");
@@ -62,8 +61,7 @@ TEST(ActivityOverviewQuery, OpenCallHasNoLengthAndShowsItsStartTwice) {
     const ReportData data = fetch(log, ReportQueries::activityOverview(SeededLog::period(
                                            "2026-01-02 09:00:00", "2026-01-02 09:00:00")));
     ASSERT_EQ(data.rowCount(), 1);
-    EXPECT_TRUE(data.record(0).value("Seconds").isNull());
-    EXPECT_EQ(data.record(0).text("TotalTimeLength"), "");
+    EXPECT_EQ(ReportFormat::callLength(data.record(0), CallLength()), "");
     EXPECT_EQ(ReportFormat::callTimes(data.record(0)), "09:00:00 AM - 09:00:00 AM");
     EXPECT_EQ(ReportFormat::callPoint(data.record(0)), "0012 - O'Neil's Bath");
 }
@@ -102,7 +100,7 @@ TEST(ActivityDetailQuery, OneRowPerPagerOfTheCallInTheOrderTheyWerePaged) {
     SeededLog log;
     const ReportData call = fetch(log, ReportQueries::activityDetail(1));
     EXPECT_THAT(column(call, "PagerUser"), ElementsAre("Anna", "Ben"));
-    EXPECT_THAT(column(call, "TotalTimeLength"), ElementsAre("1:40", "1:40"));
+    EXPECT_EQ(ReportFormat::callLength(call.record(1), CallLength()), "1:40");
 
     const ReportData unpaged = fetch(log, ReportQueries::activityDetail(4));
     ASSERT_EQ(unpaged.rowCount(), 1);
@@ -151,6 +149,9 @@ TEST(CallLogIndexes, TheRangeAndTheJoinUseThem) {
     EXPECT_TRUE(plan(ReportQueries::activityOverview(day)).contains("CallTransactionsCallStart"));
     EXPECT_TRUE(plan(ReportQueries::activityDetailForPeriod(day))
                     .contains("CallTransactionPagersTransactionID"));
+    // A year's escalations are found through the small index of escalation pages.
+    EXPECT_TRUE(
+        plan(ReportQueries::responseCalls(day)).contains("CallTransactionPagersEscalation"));
 }
 
 TEST(CallLogIndexes, AnExistingFileGainsThemOnUpgradeWithItsVersionUnchanged) {
@@ -158,12 +159,14 @@ TEST(CallLogIndexes, AnExistingFileGainsThemOnUpgradeWithItsVersionUnchanged) {
     TestDatabase& file = log.database();
     file.execute("DROP INDEX CallTransactionsCallStart");
     file.execute("DROP INDEX CallTransactionPagersTransactionID");
+    file.execute("DROP INDEX CallTransactionPagersEscalation");
     if (file.scalar("SELECT count(*) FROM Settings").toInt() == 0)
         file.execute("INSERT INTO Settings (DatabaseVersion) VALUES (?)", {CurrentDatabaseVersion});
     EXPECT_EQ(UpgradeDatabase(log.db()), CurrentDatabaseVersion);
     EXPECT_EQ(file.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                          "('CallTransactionsCallStart', 'CallTransactionPagersTransactionID')")
+                          "('CallTransactionsCallStart', 'CallTransactionPagersTransactionID', "
+                          "'CallTransactionPagersEscalation')")
                   .toInt(),
-              2);
+              3);
     EXPECT_EQ(UpgradeDatabase(log.db()), CurrentDatabaseVersion);
 }

@@ -64,6 +64,16 @@ TEST(VelmoraReport, WritesEachReportInTheFormatOfItsFileName) {
                   .exitCode,
               0);
     EXPECT_TRUE(contents(folder.filePath("group.pdf")).startsWith("%PDF"));
+    EXPECT_EQ(velmoraReport({"--db", log.database().path(), "--out", folder.filePath("resp.txt"),
+                             "--report", "response", "--from", "2026-01-01 00:00:00", "--to",
+                             "2026-01-02 23:59:59", "--callpoints", "1,3"})
+                  .exitCode,
+              0);
+    const QString response = contents(folder.filePath("resp.txt"));
+    EXPECT_THAT(response.toStdString(), HasSubstr("Response Times"));
+    EXPECT_THAT(response.toStdString(), HasSubstr("call points 0001, 0003"));
+    EXPECT_THAT(response.toStdString(), HasSubstr("0003 - Room 3"));
+    EXPECT_FALSE(response.contains("Lounge"));
 }
 
 TEST(VelmoraReport, RefusesBadRequestsOnStandardErrorWithoutWritingAFile) {

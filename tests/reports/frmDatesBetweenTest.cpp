@@ -83,6 +83,22 @@ TEST_F(DatesBetween, ChoicesSelectTheirOptionsAndTheTimeframeSetsTheFromDate) {
     EXPECT_TRUE(control<QRadioButton>("optCallPoint")->isChecked());
 }
 
+TEST_F(DatesBetween, TheTimeframesFollowTodayButAChosenRangeStays) {
+    // Opened again two days later: "Today" is that day.
+    wizard.followToday(Today.addDays(2));
+    EXPECT_EQ(control<QDateEdit>("dtTo")->date(), Today.addDays(2));
+    EXPECT_EQ(control<QDateEdit>("dtFrom")->date(), Today.addDays(2));
+    EXPECT_TRUE(control<QRadioButton>("optNumberOfDays")->isChecked());
+    chooseTimeframe(1);
+    wizard.followToday(Today.addDays(3));
+    EXPECT_EQ(control<QDateEdit>("dtFrom")->date(), Today.addDays(3 - 7));
+
+    control<QDateEdit>("dtTo")->setDate(QDate(2026, 1, 10));
+    ASSERT_TRUE(control<QRadioButton>("optDateRange")->isChecked());
+    wizard.followToday(Today.addDays(4));
+    EXPECT_EQ(control<QDateEdit>("dtTo")->date(), QDate(2026, 1, 10));
+}
+
 TEST_F(DatesBetween, NextBecomesFinishAndPreviousComesBack) {
     wizard.next();
     EXPECT_EQ(control<QStackedWidget>("stkPages")->currentIndex(), 1);

@@ -11,6 +11,7 @@
 #include "rptActivityOverview.h"
 #include "rptListCallPoints.h"
 #include "rptPagerGroupCallPoints.h"
+#include "rptResponseTimes.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -44,18 +45,24 @@ qint32 idOption(const ToolCommandLine& args, const QString& name) {
     return id;
 }
 
+ActivityPeriod periodOptions(const ToolCommandLine& args) {
+    ActivityPeriod period{timeOption(args, "from"), timeOption(args, "to"), {}};
+    if (period.from > period.to)
+        throw Refusal{"--from is after --to.", 2};
+    const CallPointFilter filter(args.value("callpoints"));
+    if (!filter.isValid())
+        throw Refusal{filter.error(), 2};
+    period.callPointCodes = filter.codes();
+    return period;
+}
+
 std::unique_ptr<ReportLayout> layoutFor(const ToolCommandLine& args, const QSqlDatabase& db) {
     const QString report = args.value("report");
-    if (report == "overview") {
-        ActivityPeriod period{timeOption(args, "from"), timeOption(args, "to"), {}};
-        if (period.from > period.to)
-            throw Refusal{"--from is after --to.", 2};
-        const CallPointFilter filter(args.value("callpoints"));
-        if (!filter.isValid())
-            throw Refusal{filter.error(), 2};
-        period.callPointCodes = filter.codes();
-        return std::make_unique<rptActivityOverview>(period);
-    }
+    if (report == "overview")
+        return std::make_unique<rptActivityOverview>(periodOptions(args));
+    if (report == "response")
+        return std::make_unique<rptResponseTimes>(
+            *rptResponseTimes::fromLog(db, periodOptions(args)));
     if (report == "detail")
         return std::make_unique<rptActivityDetail>(idOption(args, "trans"));
     if (report == "callpoints")
@@ -63,7 +70,7 @@ std::unique_ptr<ReportLayout> layoutFor(const ToolCommandLine& args, const QSqlD
     if (report == "group")
         return std::make_unique<rptPagerGroupCallPoints>(
             rptPagerGroupCallPoints::forGroup(db, idOption(args, "group")));
-    throw Refusal{"--report must be overview, detail, callpoints or group.", 2};
+    throw Refusal{"--report must be overview, response, detail, callpoints or group.", 2};
 }
 
 int run(const ToolCommandLine& args) {
@@ -75,7 +82,10 @@ int run(const ToolCommandLine& args) {
         throw Refusal{"Invalid File Name", 2};
     const QSqlDatabase db = Database::open(args.value("db"), "velmora-report");
     const std::unique_ptr<ReportLayout> layout = layoutFor(args, db);
-    const std::optional<ReportData> rows = ReportData::fetch(db, layout->query());
+    // A layout made from figures has read what it needs and has no query of its own.
+    const ReportQuery query = layout->query();
+    const std::optional<ReportData> rows =
+        query.sql.isEmpty() ? ReportData() : ReportData::fetch(db, query);
     const ReportDocument document = ReportEngine::run(*layout, *rows, QDateTime::currentDateTime());
     ReportFileExport::write(*exporter, document, fileName);
     out << "Your report has been saved to " << fileName << "\n";
@@ -93,21 +103,24 @@ int main(int argc, char* argv[]) {
                                            "jobs on the box without a screen.");
     args.addUsage("--db PATH --out FILE --report overview --from \"yyyy-MM-dd HH:mm:ss\" --to "
                   "\"yyyy-MM-dd HH:mm:ss\" [--callpoints 1,3,15]");
+    args.addUsage("--db PATH --out FILE --report response --from \"yyyy-MM-dd HH:mm:ss\" --to "
+                  "\"yyyy-MM-dd HH:mm:ss\" [--callpoints 1,3,15]");
     args.addUsage("--db PATH --out FILE --report detail --trans ID");
     args.addUsage("--db PATH --out FILE --report callpoints [--without-group]");
     args.addUsage("--db PATH --out FILE --report group --group ID");
     args.setDescription("The format follows FILE's ending: .pdf .rtf .txt .xls .htm .tif. The "
                         "report is written under a temporary name first, so a failed run never "
                         "leaves half a report under FILE.");
-    args.addOptions({{"db", "The database file.", "PATH"},
-                     {"out", "The file to write.", "FILE"},
-                     {"report", "overview, detail, callpoints or group.", "NAME"},
-                     {"from", "First call start of the overview.", "TIME"},
-                     {"to", "Last call start of the overview.", "TIME"},
-                     {"callpoints", "Call point numbers of the overview.", "LIST"},
-                     {"trans", "The call (TransID) of the detail report.", "ID"},
-                     {"without-group", "Only call points in no pager group."},
-                     {"group", "The pager group (ID) of the group report.", "ID"}});
+    args.addOptions(
+        {{"db", "The database file.", "PATH"},
+         {"out", "The file to write.", "FILE"},
+         {"report", "overview, response, detail, callpoints or group.", "NAME"},
+         {"from", "First call start of the overview or response times.", "TIME"},
+         {"to", "Last call start of the overview or response times.", "TIME"},
+         {"callpoints", "Call point numbers of the overview or response times.", "LIST"},
+         {"trans", "The call (TransID) of the detail report.", "ID"},
+         {"without-group", "Only call points in no pager group."},
+         {"group", "The pager group (ID) of the group report.", "ID"}});
     args.addExitStatus(0, "The report was written to FILE.");
     args.addExitStatus(1, "The database could not be read or the file could not be written; the "
                           "reason is printed on standard error.");

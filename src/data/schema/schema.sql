@@ -142,3 +142,4 @@ CREATE TABLE CallTransactionPagers (
 
 CREATE INDEX IF NOT EXISTS CallTransactionsCallStart ON CallTransactions (CallStart);
 CREATE INDEX IF NOT EXISTS CallTransactionPagersTransactionID ON CallTransactionPagers (TransactionID);
+CREATE INDEX IF NOT EXISTS CallTransactionPagersEscalation ON CallTransactionPagers (TransactionID) WHERE IsEscalation = 1;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -265,6 +266,24 @@ TEST_F(SettingsWindowTest, WithoutASettingsRowOnlyThePortsCanBeApplied) {
     EXPECT_TRUE(window->apply());
     EXPECT_EQ(RememberedValues::GetRememberedPort(0, "1"), "4");
     EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(SettingsWindowTest, ResponseTargetSitsOnTheSettingsPageAndIsStoredByApply) {
+    open();
+    auto* target = field<QSpinBox>("txtResponseTargetMinutes");
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->value(), 5);
+    EXPECT_TRUE(field<QWidget>("picSelection_1")->isAncestorOf(target));
+    target->setValue(8);
+    field<QPushButton>("cmdCancel")->click();
+    EXPECT_EQ(stored("ResponseTargetMinutes").toInt(), 5);
+
+    open();
+    field<QSpinBox>("txtResponseTargetMinutes")->setValue(3);
+    field<QPushButton>("cmdSave")->click();
+    EXPECT_EQ(stored("ResponseTargetMinutes").toInt(), 3);
+    open();
+    EXPECT_EQ(field<QSpinBox>("txtResponseTargetMinutes")->value(), 3);
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ActivityPeriod.h"
+#include "ReportLayout.h"
+#include "ResponseTimes.h"
+
+#include <QSqlDatabase>
+
+#include <functional>
+#include <optional>
+
+// How quickly calls were answered and when the home fell behind: the summary against the
+// response target, the hours of the day and the days of the week (each with a chart), the call
+// points slowest first, the calls over the target and the residents calling more. Made from
+// figures, so any reader's figures give the same report.
+class rptResponseTimes : public ReportLayout {
+public:
+    // callPointCodes: the call points the figures cover, all when empty.
+    rptResponseTimes(ResponseTimeFigures figures, QStringList callPointCodes);
+
+    // The report of the home's own log for the period, with the target of its settings row;
+    // nothing when keepGoing answered false. A failing query throws DatabaseError.
+    static std::optional<rptResponseTimes> fromLog(const QSqlDatabase& db,
+                                                   const ActivityPeriod& period,
+                                                   const std::function<bool()>& keepGoing = {});
+
+    QString caption() const override { return "Response Times"; }
+    QString title() const override { return "Response Times"; }
+    QString subHeader() const override;
+    std::vector<ReportBand> body(const ReportData& rows) const override;
+
+    const ResponseTimeFigures& figures() const noexcept { return m_figures; }
+
+private:
+    void summary(std::vector<ReportBand>& bands) const;
+    void buckets(std::vector<ReportBand>& bands, const QString& name, const QString& title,
+                 const QString& bucketCaption, const QStringList& labels,
+                 const QStringList& chartLabels, const std::vector<ResponseFigures>& figures) const;
+    void callPoints(std::vector<ReportBand>& bands) const;
+    void overTarget(std::vector<ReportBand>& bands) const;
+    void residents(std::vector<ReportBand>& bands) const;
+
+    ResponseTimeFigures m_figures;
+    QStringList m_callPointCodes;
+};
