@@ -13,14 +13,26 @@ void clsSettingsItem::setAdministratorPassword(const QString& value) {
     SetFieldValue("AdminPassword", value);
 }
 
-qint16 clsSettingsItem::ComPortDSD() const { return GetFieldValue("CommPortDSD", 3).toInt(); }
-void clsSettingsItem::setComPortDSD(qint16 value) { SetLongFieldValue("CommPortDSD", value); }
+qint16 clsSettingsItem::ComPortDSD() const {
+    return GetFieldValue("CommPortDSD", 3).toInt();
+}
+void clsSettingsItem::setComPortDSD(qint16 value) {
+    SetLongFieldValue("CommPortDSD", value);
+}
 
-qint16 clsSettingsItem::ComPortPager() const { return GetFieldValue("CommPortPager", 4).toInt(); }
-void clsSettingsItem::setComPortPager(qint16 value) { SetFieldValue("CommPortPager", value); }
+qint16 clsSettingsItem::ComPortPager() const {
+    return GetFieldValue("CommPortPager", 4).toInt();
+}
+void clsSettingsItem::setComPortPager(qint16 value) {
+    SetFieldValue("CommPortPager", value);
+}
 
-QString clsSettingsItem::MessagePager() const { return GetFieldValue("MessagePager", "").toString(); }
-void clsSettingsItem::setMessagePager(const QString& value) { SetFieldValue("MessagePager", value); }
+QString clsSettingsItem::MessagePager() const {
+    return GetFieldValue("MessagePager", "").toString();
+}
+void clsSettingsItem::setMessagePager(const QString& value) {
+    SetFieldValue("MessagePager", value);
+}
 
 QString clsSettingsItem::MessagePagerCancelled() const {
     return GetFieldValue("MessagePagerCancelled", "").toString();
@@ -53,13 +65,23 @@ void clsSettingsItem::setWatchdogMinuteValue(float value) {
 qint16 clsSettingsItem::PlayNormalSound() const {
     return GetFieldValue("SoundSettingNormal", 2).toInt();
 }
-void clsSettingsItem::setPlayNormalSound(qint16 value) { SetFieldValue("SoundSettingNormal", value); }
+void clsSettingsItem::setPlayNormalSound(qint16 value) {
+    SetFieldValue("SoundSettingNormal", value);
+}
 
-qint16 clsSettingsItem::PlayAlertSound() const { return GetFieldValue("SoundSettingAlert", 2).toInt(); }
-void clsSettingsItem::setPlayAlertSound(qint16 value) { SetFieldValue("SoundSettingAlert", value); }
+qint16 clsSettingsItem::PlayAlertSound() const {
+    return GetFieldValue("SoundSettingAlert", 2).toInt();
+}
+void clsSettingsItem::setPlayAlertSound(qint16 value) {
+    SetFieldValue("SoundSettingAlert", value);
+}
 
-qint32 clsSettingsItem::DatabaseVersion() const { return GetFieldValue("DatabaseVersion", 0).toInt(); }
-void clsSettingsItem::setDatabaseVersion(qint32 value) { SetFieldValue("DatabaseVersion", value); }
+qint32 clsSettingsItem::DatabaseVersion() const {
+    return GetFieldValue("DatabaseVersion", 0).toInt();
+}
+void clsSettingsItem::setDatabaseVersion(qint32 value) {
+    SetFieldValue("DatabaseVersion", value);
+}
 
 bool clsSettingsItem::IgnoreUnnamedCallPoints() const {
     return DbValue::toBool(GetFieldValue("IgnoreUnnamedCallPoints", 0));
@@ -73,12 +95,16 @@ QTime clsSettingsItem::timeOfDay(const QString& column) const {
     return time.isValid() ? time : QTime(12, 0, 0);
 }
 
-QTime clsSettingsItem::ScheduleVolumeUpTime() const { return timeOfDay("ScheduleVolumeUpTime"); }
+QTime clsSettingsItem::ScheduleVolumeUpTime() const {
+    return timeOfDay("ScheduleVolumeUpTime");
+}
 void clsSettingsItem::setScheduleVolumeUpTime(const QTime& value) {
     SetFieldValue("ScheduleVolumeUpTime", DbValue::fromTime(value));
 }
 
-QTime clsSettingsItem::ScheduleVolumeDownTime() const { return timeOfDay("ScheduleVolumeDownTime"); }
+QTime clsSettingsItem::ScheduleVolumeDownTime() const {
+    return timeOfDay("ScheduleVolumeDownTime");
+}
 void clsSettingsItem::setScheduleVolumeDownTime(const QTime& value) {
     SetFieldValue("ScheduleVolumeDownTime", DbValue::fromTime(value));
 }
@@ -95,4 +121,18 @@ qint16 clsSettingsItem::SecondsBetweenPagerPages() const {
 }
 void clsSettingsItem::setSecondsBetweenPagerPages(qint16 value) {
     SetFieldValue("DefaultWaitSecondsBetweenPages", value);
+}
+
+qint16 clsSettingsItem::PagerProtocol() const {
+    return GetFieldValue("PagerProtocol", 0).toInt();
+}
+void clsSettingsItem::setPagerProtocol(qint16 value) {
+    SetFieldValue("PagerProtocol", value);
+}
+
+QString clsSettingsItem::PagerProtocolOptions() const {
+    return GetFieldValue("PagerProtocolOptions", QString()).toString();
+}
+void clsSettingsItem::setPagerProtocolOptions(const QString& value) {
+    SetFieldValue("PagerProtocolOptions", value);
 }

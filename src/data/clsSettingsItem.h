@@ -41,6 +41,13 @@ public:
     qint16 SecondsBetweenPagerPages() const;
     void setSecondsBetweenPagerPages(qint16 value);
 
+    // The pager unit's protocol: 0 the "CA" command, 1 TAP, 2 ESPA 4.4.4; and its options as
+    // name|value pairs.
+    qint16 PagerProtocol() const;
+    void setPagerProtocol(qint16 value);
+    QString PagerProtocolOptions() const;
+    void setPagerProtocolOptions(const QString& value);
+
 private:
     QTime timeOfDay(const QString& column) const;
 };
