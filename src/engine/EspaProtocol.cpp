@@ -28,6 +28,13 @@ void EspaProtocol::select(qint64 nowMs) {
     m_deadline = nowMs + ResponseTimeoutMs;
 }
 
+void EspaProtocol::selectAgain(qint64 nowMs) {
+    if (m_tries <= Repeats)
+        select(nowMs);
+    else
+        end(Outcome::NotAccepted, QStringLiteral("the paging system is not ready"));
+}
+
 void EspaProtocol::sendBlock(qint64 nowMs) {
     ++m_tries;
     write(m_block);
@@ -65,10 +72,7 @@ void EspaProtocol::handle(const EspaReplyParser::Event& event, qint64 nowMs) {
             m_state = State::Receiving;
             m_deadline = nowMs + ResponseTimeoutMs;
         } else if (event.kind == Kind::Nak || event.kind == Kind::Eot) {
-            if (m_tries <= Repeats)
-                select(nowMs);
-            else
-                end(Outcome::NotAccepted, QStringLiteral("the paging system is not ready"));
+            selectAgain(nowMs);
         }
         break;
     case State::Sending:
@@ -90,7 +94,7 @@ void EspaProtocol::handle(const EspaReplyParser::Event& event, qint64 nowMs) {
         } else if (event.kind == Kind::Eot) {
             // The paging system is done; the page is offered again, as one more try, so a
             // paging system that always has something to say cannot hold the page for ever.
-            select(nowMs);
+            selectAgain(nowMs);
         }
         break;
     case State::Neutral:

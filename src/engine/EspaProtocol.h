@@ -38,6 +38,8 @@ private:
 
     void handle(const EspaReplyParser::Event& event, qint64 nowMs);
     void select(qint64 nowMs);
+    // A select after a NAK, an EOT or the paging system's own turn, while tries are left.
+    void selectAgain(qint64 nowMs);
     void sendBlock(qint64 nowMs);
     void timeOut(qint64 nowMs);
     void end(Outcome outcome, const QString& reason = QString());
