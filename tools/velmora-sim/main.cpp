@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("misbehave"),
          QStringLiteral("TAP or ESPA transmitter misbehaviour, repeatable: nak (every other "
                         "block), late (answers 1.5 s late), garbage (noise before answers), "
-                        "hang-up (after the first page, silent for 20 s)."),
+                        "hang-up (after the first page, silent for 8 s)."),
          QStringLiteral("WHAT")},
     });
     parser.process(app);
