@@ -5,6 +5,7 @@
 #include "FormatString.h"
 #include "MainWindowLink.h"
 #include "PagerMacroEditor.h"
+#include "PagerProtocolSettings.h"
 #include "RememberedValues.h"
 #include "TimeFieldKeyFilter.h"
 #include "TimeOfDay.h"
@@ -61,6 +62,11 @@ frmSettings::frmSettings(Services services, QWidget* parent)
     // 2. About.
     ui->lblProductName->setText(m_services.applicationTitle);
     ui->lblVersionNumber->setText(m_services.version);
+    // The pager unit's protocol, below the communications page's own fields.
+    m_pagerProtocol = new PagerProtocolSettings([this] { return settingsRow(); }, this);
+    ui->lytCommunications->removeItem(ui->spcCommunications);
+    ui->lytCommunications->addWidget(m_pagerProtocol, 5, 0, 1, 2);
+    ui->lytCommunications->addItem(ui->spcCommunications, 6, 0);
     // 3. and 4.
     loadSettings();
     connectSettingsFields();
@@ -111,6 +117,7 @@ void frmSettings::loadSettings() {
     for (QWidget* page : {ui->picSelection_1, ui->picSelection_3})
         page->setEnabled(settingsRow() != nullptr);
     ui->chkPagerHandshakeSupport->setEnabled(settingsRow() != nullptr);
+    m_pagerProtocol->setEnabled(settingsRow() != nullptr);
 }
 
 void frmSettings::showSettings(clsSettingsItem& settings) {
@@ -130,6 +137,7 @@ void frmSettings::showSettings(clsSettingsItem& settings) {
     ui->chkPagerHandshakeSupport->setChecked(settings.UsePagerHandshake());
     ui->lblPagerHandshakeSupport->setEnabled(!settings.UsePagerHandshake());
     showWaitLine(settings.SecondsBetweenPagerPages());
+    m_pagerProtocol->showSettings(settings);
     ui->txtScheduleVolUpTime->setText(timeText(settings.ScheduleVolumeUpTime()));
     ui->txtScheduleVolDownTime->setText(timeText(settings.ScheduleVolumeDownTime()));
 }
