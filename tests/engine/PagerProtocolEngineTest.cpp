@@ -14,19 +14,16 @@ protected:
     void runSeconds(int count) {
         for (int i = 0; i < count; ++i) {
             clock.advance(1);
-            elapsedMs += 1000;
             engine->scan();
             engine->tick();
         }
     }
-    qint64 elapsedMs = 0;
 };
 
 TEST_F(PagerProtocolEngineTest, TheSettingsRowChoosesTheProtocolAndTheLineFramingAtStart) {
     setSetting("PagerProtocol", 1);
     setSetting("PagerProtocolOptions", "TapPassword|pw");
     startEngine();
-    engine->pagerUnit().setElapsedTime([this] { return elapsedMs; });
     EXPECT_EQ(pagerLine.framing, (SerialLine::Framing{7, Parity::Even}));
     EXPECT_FALSE(debugLines.filter("Pager unit protocol: TAP").isEmpty());
 
@@ -46,7 +43,6 @@ TEST_F(PagerProtocolEngineTest, TheSettingsRowChoosesTheProtocolAndTheLineFramin
 TEST_F(PagerProtocolEngineTest, ATransmitterThatStopsAnsweringShowsInThePagerLinesState) {
     setSetting("PagerProtocol", 2);
     startEngine();
-    engine->pagerUnit().setElapsedTime([this] { return elapsedMs; });
     EXPECT_EQ(engine->pagerLineState(), "Pager line: open");
     receive("NN0130\r");
     // Selected at 1, 4, 7 and 10 seconds, given up at 13.
@@ -54,6 +50,10 @@ TEST_F(PagerProtocolEngineTest, ATransmitterThatStopsAnsweringShowsInThePagerLin
     EXPECT_EQ(engine->pagerLineState(), "Pager line: open, the transmitter does not answer since " +
                                             Start.addSecs(13).toString("HH:mm:ss"));
     EXPECT_FALSE(debugLines.filter("not sent (no answer from the paging system)").isEmpty());
+    // The call log's page row says it never left, and why.
+    EXPECT_EQ(database.scalar("SELECT PageState FROM CallTransactionPagers").toInt(), 2);
+    EXPECT_EQ(database.scalar("SELECT PageNotSentReason FROM CallTransactionPagers").toString(),
+              "no answer from the paging system");
     // It answers again: the state says so at the next tick.
     engine->pagerUnit().SendToPagerUnit("5", "Test", QString());
     runSeconds(1);

@@ -1,6 +1,7 @@
 #include "EspaProtocol.h"
 #include "FakeSerialLine.h"
 #include "ManualClock.h"
+#include "PageOutcome.h"
 #include "PagerProtocolChoice.h"
 #include "PagerUnitLink.h"
 #include "RecordingReporter.h"
@@ -40,19 +41,28 @@ TEST(PagerProtocolChoice, UnknownProtocolAndUnreadableOptionsFallBackToDefaults)
     EXPECT_EQ(unknown.option(PagerProtocolChoice::TapPassword), "");
 }
 
+// What became of each page, as the call log hears it.
+struct RecordingOutcome : PageOutcome {
+    void pageLeft(const clsQueue::Entry& page, const QDateTime&) override { left << page.capCode; }
+    void pageNotSent(const clsQueue::Entry& page, const QString& reason) override {
+        notSent << page.capCode + ": " + reason;
+    }
+    QStringList left;
+    QStringList notSent;
+};
+
 // The send step with a transmitter that acknowledges each page, on an in-memory line.
 class AcknowledgedLinkTest : public ::testing::Test {
 protected:
     AcknowledgedLinkTest() {
         line.open("2");
         link.TestAndOpenOutgoingPort("2");
-        link.setElapsedTime([this] { return elapsedMs; });
+        link.setOutcome(&outcome);
         link.usePagerProtocol(std::make_unique<TapProtocol>(QString()));
     }
     QByteArray tick(const QByteArray& answer = {}) {
         line.feed(answer);
         clock.advance(1);
-        elapsedMs += 1000;
         const qsizetype before = line.writes.size();
         link.SendNextQueuedPage(false, 8);
         return line.writes.mid(before).join();
@@ -61,9 +71,9 @@ protected:
     bool logged(const QString& part) const { return !debugLines.filter(part).isEmpty(); }
 
     ManualClock clock{QDateTime(QDate(2026, 12, 7), QTime(9, 0))};
-    qint64 elapsedMs = 0;
     FakeSerialLine line;
     RecordingReporter reporter;
+    RecordingOutcome outcome;
     QStringList debugLines;
     PagerUnitLink link{clock, line, reporter, [this](const QString& text) { debugLines << text; }};
 };
@@ -71,7 +81,7 @@ protected:
 TEST_F(AcknowledgedLinkTest, AcceptancePacesTheFifoNotTheSpacing) {
     link.SendToPagerUnit("1", "first", "Night");
     link.SendToPagerUnit("2", "second", "Night");
-    EXPECT_EQ(link.PageFIFO().Front(), QString::fromLatin1(TapBlock::page("1", "first")));
+    EXPECT_EQ(link.PageFIFO().Front()->command, QString::fromLatin1(TapBlock::page("1", "first")));
     EXPECT_EQ(tick(), "\r");
     EXPECT_EQ(link.PageFIFO().Count(), 1);
     EXPECT_EQ(tick("ID="), "\x1bPG1\r");
@@ -93,6 +103,9 @@ TEST_F(AcknowledgedLinkTest, RefusedPageIsLoggedAsNotSentWithTheReasonAndTheNext
     tick("\x06\r\x1b[p\r");
     EXPECT_EQ(tick("511 Invalid pager ID\r\x1e\r"), TapBlock::page("2", "second"));
     EXPECT_TRUE(logged("Comm2: not sent (511 Invalid pager ID)"));
+    tick("\x06\r");
+    EXPECT_EQ(outcome.notSent, QStringList{"99: 511 Invalid pager ID"});
+    EXPECT_EQ(outcome.left, QStringList{"2"});
 }
 
 TEST_F(AcknowledgedLinkTest, SilentTransmitterShowsAndThePageIsNotSentButPagingGoesOn) {
@@ -115,6 +128,7 @@ TEST_F(AcknowledgedLinkTest, PagesWaitWhileTheLineIsDownAndAPageUnderWayIsReport
     line.drop("gone");
     tick();
     EXPECT_TRUE(logged("not sent, the pager line went down"));
+    EXPECT_EQ(outcome.notSent, QStringList{"1: the pager line went down"});
     link.SendToPagerUnit("2", "second", QString());
     tick();
     EXPECT_EQ(link.PageFIFO().Count(), 1);

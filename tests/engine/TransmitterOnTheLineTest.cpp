@@ -1,10 +1,10 @@
 #include "EspaProtocol.h"
-#include "ManualClock.h"
 #include "PagerProtocolChoice.h"
 #include "PagerUnitLink.h"
 #include "QtSerialLine.h"
 #include "RecordingReporter.h"
 #include "SimulatorProcess.h"
+#include "SystemClock.h"
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
@@ -50,7 +50,8 @@ public:
 
     QTemporaryDir dir;
     SimulatorProcess sim;
-    ManualClock clock{QDateTime(QDate(2026, 12, 7), QTime(9, 0))};
+    // The transmitter's time-outs run on real time here.
+    SystemClock clock;
     QtSerialLine line{QtSerialLine::pagerUnitLine()};
     RecordingReporter reporter;
     QStringList debugLines;
