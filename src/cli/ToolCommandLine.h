@@ -60,6 +60,8 @@ public:
 
     bool isSet(const QString& name) const { return m_parser.isSet(name); }
     QString value(const QString& name) const { return m_parser.value(name); }
+    // Every value of an option given more than once.
+    QStringList values(const QString& name) const { return m_parser.values(name); }
     // The command word first, when the program has commands.
     QStringList positionalArguments() const { return m_parser.positionalArguments(); }
 

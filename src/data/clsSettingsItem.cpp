@@ -171,3 +171,17 @@ qint32 clsSettingsItem::ResponseTargetMinutes() const {
 void clsSettingsItem::setResponseTargetMinutes(qint32 value) {
     SetFieldValue("ResponseTargetMinutes", value);
 }
+
+qint16 clsSettingsItem::PagerProtocol() const {
+    return GetFieldValue("PagerProtocol", 0).toInt();
+}
+void clsSettingsItem::setPagerProtocol(qint16 value) {
+    SetFieldValue("PagerProtocol", value);
+}
+
+QString clsSettingsItem::PagerProtocolOptions() const {
+    return GetFieldValue("PagerProtocolOptions", QString()).toString();
+}
+void clsSettingsItem::setPagerProtocolOptions(const QString& value) {
+    SetFieldValue("PagerProtocolOptions", value);
+}

@@ -58,6 +58,12 @@ public:
     // Response times: calls cancelled later than this many minutes are over the home's target.
     qint32 ResponseTargetMinutes() const;
     void setResponseTargetMinutes(qint32 value);
+    // The pager unit's protocol: 0 the "CA" command, 1 TAP, 2 ESPA 4.4.4; and its options as
+    // name|value pairs.
+    qint16 PagerProtocol() const;
+    void setPagerProtocol(qint16 value);
+    QString PagerProtocolOptions() const;
+    void setPagerProtocolOptions(const QString& value);
 
 private:
     QTime timeOfDay(const QString& column) const;

@@ -1,9 +1,10 @@
 #include "SimulatedUnits.h"
 
-SimulatedUnits::SimulatedUnits() {
+SimulatedUnits::SimulatedUnits(const TransmitterSimulatorFactory::Options& transmitter) {
     if (m_pagerUnit.isValid())
-        m_pagerSimulator = std::make_unique<PagerUnitSimulator>(
-            m_pagerUnit, false, [this](const QString& line) { emit pagerUnitReceived(line); });
+        m_pagerSimulator = TransmitterSimulatorFactory::create(
+            transmitter, m_pagerUnit,
+            [this](const QString& line) { emit pagerUnitReceived(line); });
 }
 
 SimulatedUnits::~SimulatedUnits() = default;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PagerUnitSimulator.h"
 #include "PseudoTerminal.h"
+#include "TransmitterSimulatorFactory.h"
 
 #include <QObject>
 #include <QString>
@@ -13,7 +13,8 @@
 class SimulatedUnits : public QObject {
     Q_OBJECT
 public:
-    SimulatedUnits();
+    // The pager unit speaks the protocol of the options, the "CA" command unless told otherwise.
+    explicit SimulatedUnits(const TransmitterSimulatorFactory::Options& transmitter = {});
     ~SimulatedUnits() override;
 
     bool isValid() const;
@@ -32,5 +33,5 @@ signals:
 private:
     PseudoTerminal m_dsd;
     PseudoTerminal m_pagerUnit;
-    std::unique_ptr<PagerUnitSimulator> m_pagerSimulator;
+    std::unique_ptr<TransmitterSimulator> m_pagerSimulator;
 };

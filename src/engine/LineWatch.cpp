@@ -35,7 +35,18 @@ bool LineWatch::poll() {
     return m_open;
 }
 
+void LineWatch::setAnswering(bool answering) {
+    if (answering == !m_silentSince.isValid())
+        return;
+    m_silentSince = answering ? QDateTime() : m_clock.now();
+    if (m_onChange)
+        m_onChange(stateText());
+}
+
 QString LineWatch::stateText() const {
+    if (m_open && m_silentSince.isValid())
+        return m_name + QStringLiteral(": open, the transmitter does not answer since ") +
+               m_silentSince.toString("HH:mm:ss");
     if (m_open)
         return m_name + QStringLiteral(": open");
     if (!m_downSince.isValid())

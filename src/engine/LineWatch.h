@@ -32,8 +32,12 @@ public:
     // Once a second: a closed line is tried again when its retry is due. True when open.
     bool poll();
 
+    // Whether the device on the open line answers (a transmitter that acknowledges each page).
+    void setAnswering(bool answering);
+
     bool isOpen() const { return m_open; }
-    // "DSD line: open", "DSD line: not connected since 14:02:11".
+    // "DSD line: open", "DSD line: not connected since 14:02:11",
+    // "Pager line: open, the transmitter does not answer since 14:02:11".
     QString stateText() const;
 
 private:
@@ -50,4 +54,6 @@ private:
     QDateTime m_downSince;
     // The retries are paced on elapsed time.
     std::optional<qint64> m_lastTryMs;
+    // Wall time, for people to read.
+    QDateTime m_silentSince;
 };

@@ -9,4 +9,5 @@ inline const QString Watchdog = QStringLiteral("closed by the watchdog");
 inline const QString PastTheBound = QStringLiteral("dropped past the bound of the page queue");
 inline const QString Restore = QStringLiteral("withdrawn at a restore");
 inline const QString ProgramStopped = QStringLiteral("the program stopped");
+inline const QString PagerLineDown = QStringLiteral("the pager line went down");
 } // namespace PageNotSentReason

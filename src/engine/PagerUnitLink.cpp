@@ -1,16 +1,28 @@
 #include "PagerUnitLink.h"
 
+#include "CaCommandProtocol.h"
 #include "Clock.h"
 #include "EngineReporter.h"
 #include "PageNotSentReason.h"
 #include "PageOutcome.h"
 #include "SerialLine.h"
+#include "TransmitterDialogue.h"
 
 namespace {
 const QString crlf = QStringLiteral("\r\n");
 
-QString shownWithCarriageReturns(QString command) {
-    return command.replace(QLatin1Char('\r'), QStringLiteral("<cr>"));
+// Carriage returns as <cr>; the other control characters of a framed block as <hh>.
+QString shownWithCarriageReturns(const QString& command) {
+    QString shown;
+    for (const QChar c : command) {
+        if (c == QLatin1Char('\r'))
+            shown += QStringLiteral("<cr>");
+        else if (c.unicode() < 0x20)
+            shown += QStringLiteral("<%1>").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 // The pager unit expects single-byte text; Latin-1 stands in for the workstation's code page.
@@ -21,7 +33,17 @@ QByteArray onTheLine(const QString& command) {
 
 PagerUnitLink::PagerUnitLink(const Clock& clock, SerialLine& pagerLine, EngineReporter& reporter,
                              DebugSink debug)
-    : m_clock(clock), m_line(pagerLine), m_reporter(reporter), m_debug(std::move(debug)) {}
+    : m_clock(clock), m_line(pagerLine), m_reporter(reporter), m_debug(std::move(debug)),
+      m_protocol(std::make_unique<CaCommandProtocol>()) {}
+
+void PagerUnitLink::usePagerProtocol(std::unique_ptr<PagerProtocol> protocol) {
+    m_protocol = std::move(protocol);
+}
+
+bool PagerUnitLink::TransmitterAnswering() const {
+    const TransmitterDialogue* dialogue = m_protocol->dialogue();
+    return !dialogue || dialogue->isAnswering();
+}
 
 void PagerUnitLink::debugLine(const QString& text) const {
     if (m_debug)
@@ -30,9 +52,7 @@ void PagerUnitLink::debugLine(const QString& text) const {
 
 void PagerUnitLink::SendToPagerUnit(const QString& capCode, const QString& pageText,
                                     const QString& groupName, clsQueue::Entry page) {
-    // Joined, not formatted: braces in a name or a typed text must reach the pager unchanged.
-    page.command =
-        QStringLiteral("CA") + capCode + QStringLiteral(" 3 ") + pageText + QLatin1Char('\r');
+    page.command = m_protocol->command(capCode, pageText);
     page.capCode = capCode;
     page.groupName = groupName;
     queue(page);
@@ -88,6 +108,10 @@ void PagerUnitLink::readAcknowledgement() {
 }
 
 void PagerUnitLink::SendNextQueuedPage(bool usePagerHandshake, int secondsBetweenPagerPages) {
+    if (TransmitterDialogue* dialogue = m_protocol->dialogue()) {
+        sendThroughDialogue(*dialogue);
+        return;
+    }
     if (m_pageFIFO.Count() == 0)
         return;
     if (usePagerHandshake && m_line.isOpen())
@@ -112,6 +136,10 @@ void PagerUnitLink::SendNextQueuedPage(bool usePagerHandshake, int secondsBetwee
     const clsQueue::Entry page = *m_pageFIFO.Pop();
     ++m_pagesSent;
     debugLine("Comm" + m_port + ": '" + page.command + "'");
+    left(page, nowMs);
+}
+
+void PagerUnitLink::left(const clsQueue::Entry& page, qint64 nowMs) {
     m_lastSentMs = nowMs;
     m_dateLastPageSent = m_clock.now();
     if (page.callId != 0 && page.kind != clsQueue::Kind::Cancellation &&
@@ -120,6 +148,49 @@ void PagerUnitLink::SendNextQueuedPage(bool usePagerHandshake, int secondsBetwee
                   " to " + page.capCode + " dropped: the pager has just been sent a later call");
     if (m_outcome)
         m_outcome->pageLeft(page, m_dateLastPageSent);
+}
+
+void PagerUnitLink::writeDialogueOutput(TransmitterDialogue& dialogue) {
+    const QByteArray output = dialogue.takeOutput();
+    if (!output.isEmpty() && !m_line.write(output))
+        debugLine("Comm" + m_port + ": write failed (" + m_line.errorString() + ")");
+    for (const QString& line : dialogue.takeLog())
+        debugLine(line);
+}
+
+void PagerUnitLink::sendThroughDialogue(TransmitterDialogue& dialogue) {
+    const qint64 nowMs = m_clock.elapsedMs();
+    if (!m_line.isOpen()) {
+        // The transmitter may never have had the page under way; pages still waiting wait.
+        if (m_pageUnderWay) {
+            debugLine("Comm" + m_port + ": not sent, the pager line went down: '" +
+                      shownWithCarriageReturns(m_pageUnderWay->command) + "'");
+            notSent(*m_pageUnderWay, PageNotSentReason::PagerLineDown);
+        }
+        m_pageUnderWay.reset();
+        dialogue.reset();
+        return;
+    }
+    dialogue.advance(m_line.readAll(), nowMs, m_pageFIFO.Count() > 0);
+    const TransmitterDialogue::Result result = dialogue.takeResult();
+    if (m_pageUnderWay && result.outcome == TransmitterDialogue::Outcome::Accepted) {
+        debugLine("Comm" + m_port + ": '" + shownWithCarriageReturns(m_pageUnderWay->command) +
+                  "'");
+        left(*std::exchange(m_pageUnderWay, std::nullopt), nowMs);
+    } else if (m_pageUnderWay && result.outcome != TransmitterDialogue::Outcome::Pending) {
+        debugLine("Comm" + m_port + ": not sent (" + result.reason + "): '" +
+                  shownWithCarriageReturns(m_pageUnderWay->command) + "'");
+        notSent(*std::exchange(m_pageUnderWay, std::nullopt), result.reason);
+    }
+    while (dialogue.isIdle() && m_pageFIFO.Count() > 0) {
+        const clsQueue::Entry page = *m_pageFIFO.Pop();
+        // A blank command is dropped, as the "CA" command's send step drops it.
+        if (page.command.trimmed().isEmpty())
+            continue;
+        m_pageUnderWay = page;
+        dialogue.deliver(onTheLine(page.command), nowMs);
+    }
+    writeDialogueOutput(dialogue);
 }
 
 bool PagerUnitLink::TestAndOpenOutgoingPort(const QString& rememberedPort) {

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "DebugSink.h"
+#include "PagerProtocol.h"
 #include "clsQueue.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class Clock;
 class EngineReporter;
 class PageOutcome;
 class SerialLine;
+class TransmitterDialogue;
 
 // Everything that goes out to the pager unit: the page command, the FIFO that holds commands
 // until the send step lets them out one at a time, the spacing and the unit's acknowledgement,
@@ -43,6 +46,12 @@ public:
     // (Re)opens the pager port on the remembered port text; false after the error message.
     bool TestAndOpenOutgoingPort(const QString& rememberedPort);
 
+    // The transmitter's protocol, the "CA" command until another is chosen at start.
+    void usePagerProtocol(std::unique_ptr<PagerProtocol> protocol);
+    // False while the transmitter of a protocol that acknowledges each page has stopped
+    // answering.
+    bool TransmitterAnswering() const;
+
     // The wall time the last command was written, for people to read; the spacing is measured
     // on elapsed time.
     QDateTime DateLastPageSent() const { return m_dateLastPageSent; }
@@ -56,6 +65,12 @@ private:
     void queue(const clsQueue::Entry& entry);
     void readAcknowledgement();
     void notSent(const clsQueue::Entry& page, const QString& reason);
+    // The page went out (written, or accepted by the transmitter) at the elapsed time.
+    void left(const clsQueue::Entry& page, qint64 nowMs);
+    // The send step of a transmitter that acknowledges each page: its acceptance, not the
+    // spacing, lets the next page go.
+    void sendThroughDialogue(TransmitterDialogue& dialogue);
+    void writeDialogueOutput(TransmitterDialogue& dialogue);
     void debugLine(const QString& text) const;
 
     const Clock& m_clock;
@@ -72,4 +87,7 @@ private:
     QString m_port;
     quint64 m_pagesSent = 0;
     quint64 m_pagesNotSent = 0;
+    std::unique_ptr<PagerProtocol> m_protocol;
+    // The page the dialogue is delivering; it has left the FIFO.
+    std::optional<clsQueue::Entry> m_pageUnderWay;
 };

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "EngineReporter.h"
 #include "PageNotSentReason.h"
+#include "PagerProtocolChoice.h"
 #include "RememberedValues.h"
 #include "SerialLine.h"
 #include "WatchdogSetting.h"
@@ -70,6 +71,8 @@ PagingEngine::~PagingEngine() {
 
 void PagingEngine::start() {
     loadSharedObjects();
+    // Before the resumed calls queue their pages: they are formatted for the chosen protocol.
+    choosePagerProtocol();
     resumeOpenCalls();
     m_dsdWatch.started(TestAndOpenIncomingPort());
     m_pagerWatch.started(TestAndOpenOutgoingPort());
@@ -108,6 +111,20 @@ void PagingEngine::resumeOpenCalls() {
         debugLine(QStringLiteral("The calls open when the program stopped could not be read: %1")
                       .arg(QString::fromUtf8(e.what())));
     }
+}
+
+// The protocol and its line settings are read once, before the pager port opens, so a change
+// in the settings window applies at the next start like the ports.
+void PagingEngine::choosePagerProtocol() {
+    const bool configured = m_settings.Count() > 0;
+    const PagerProtocolChoice choice(
+        configured ? m_settings.SelectedItem().PagerProtocol() : qint16(0),
+        configured ? m_settings.SelectedItem().PagerProtocolOptions() : QString());
+    if (!choice.errorString().isEmpty())
+        debugLine(choice.errorString());
+    m_devices.pagerLine.setFraming(choice.framing());
+    m_pagerUnit.usePagerProtocol(choice.create());
+    debugLine("Pager unit protocol: " + choice.name());
 }
 
 void PagingEngine::stop() {
@@ -268,6 +285,7 @@ void PagingEngine::tick() {
     m_clockSteps.check();
     m_pagerWatch.poll();
     m_tick.run();
+    m_pagerWatch.setAnswering(m_pagerUnit.TransmitterAnswering());
     emit tilesChanged();
 }
 

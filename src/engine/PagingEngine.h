@@ -136,6 +136,7 @@ private:
     void debugLine(const QString& text) const;
     // The shared objects, created and loaded in the main window's order.
     void loadSharedObjects();
+    void choosePagerProtocol();
     void watchLine(SerialLine& line, LineWatch& watch);
     void rebuildDirectory();
     // The calls whose log rows a crash, a kill or a stop left open, raised again.

@@ -12,6 +12,13 @@ QtSerialLine::Settings QtSerialLine::pagerUnitLine() {
             QSerialPort::NoFlowControl};
 }
 
+void QtSerialLine::setFraming(const Framing& framing) {
+    m_settings.dataBits = static_cast<QSerialPort::DataBits>(framing.dataBits);
+    m_settings.parity = framing.parity == Framing::Parity::Even  ? QSerialPort::EvenParity
+                        : framing.parity == Framing::Parity::Odd ? QSerialPort::OddParity
+                                                                 : QSerialPort::NoParity;
+}
+
 QtSerialLine::QtSerialLine(const Settings& settings)
     : m_settings(settings), m_port(std::make_unique<QSerialPort>()) {
     QObject::connect(m_port.get(), &QSerialPort::errorOccurred, m_port.get(),

@@ -31,6 +31,7 @@ public:
     QByteArray readAll() override;
     bool write(const QByteArray& data) override;
     void close() override;
+    void setFraming(const Framing& framing) override;
     QString errorString() const override { return m_error; }
     int errorNumber() const override { return m_errorNumber; }
 

@@ -12,6 +12,14 @@ class SerialLine {
 public:
     using FailureHandler = std::function<void(const QString& why)>;
 
+    // The character frame a transmitter expects; the default is the pager unit's own 8N1.
+    struct Framing {
+        enum class Parity { None, Even, Odd };
+        int dataBits = 8;
+        Parity parity = Parity::None;
+        bool operator==(const Framing&) const = default;
+    };
+
     virtual ~SerialLine() = default;
 
     // Closes the line first when it is open. False when the port cannot be opened; errorString()
@@ -23,6 +31,9 @@ public:
     // False when the line is not open or the bytes could not be handed to the port.
     virtual bool write(const QByteArray& data) = 0;
     virtual void close() = 0;
+    // Takes effect at the next open(). A line without a character frame of its own (an
+    // in-memory one) ignores it.
+    virtual void setFraming(const Framing&) {}
     virtual QString errorString() const = 0;
     virtual int errorNumber() const = 0;
 

@@ -5,6 +5,7 @@
 #include "MainWindowLink.h"
 #include "PagerMacroEditor.h"
 #include "PasswordKeyDerivation.h"
+#include "PagerProtocolSettings.h"
 #include "RememberedValues.h"
 #include "ResponseTargetSettings.h"
 #include "SelectAllOnEntry.h"
@@ -70,6 +71,11 @@ frmSettings::frmSettings(Services services, QWidget* parent)
     // 2. About.
     ui->lblProductName->setText(m_services.applicationTitle);
     ui->lblVersionNumber->setText(m_services.version);
+    // The pager unit's protocol, below the communications page's own fields.
+    m_pagerProtocol = new PagerProtocolSettings([this] { return settingsRow(); }, this);
+    ui->lytCommunications->removeItem(ui->spcCommunications);
+    ui->lytCommunications->addWidget(m_pagerProtocol, 5, 0, 1, 2);
+    ui->lytCommunications->addItem(ui->spcCommunications, 6, 0);
     // 3. and 4.
     loadSettings();
     connectSettingsFields();
@@ -123,6 +129,7 @@ void frmSettings::loadSettings() {
         page->setEnabled(settingsRow() != nullptr);
     ui->chkPagerHandshakeSupport->setEnabled(settingsRow() != nullptr);
     findChild<WebSettingsPage*>()->showSettings();
+    m_pagerProtocol->setEnabled(settingsRow() != nullptr);
 }
 
 void frmSettings::showSettings(clsSettingsItem& settings) {
@@ -142,6 +149,7 @@ void frmSettings::showSettings(clsSettingsItem& settings) {
     ui->chkPagerHandshakeSupport->setChecked(settings.UsePagerHandshake());
     ui->lblPagerHandshakeSupport->setEnabled(!settings.UsePagerHandshake());
     showWaitLine(settings.SecondsBetweenPagerPages());
+    m_pagerProtocol->showSettings(settings);
     ui->txtScheduleVolUpTime->setText(timeText(settings.ScheduleVolumeUpTime()));
     ui->txtScheduleVolDownTime->setText(timeText(settings.ScheduleVolumeDownTime()));
 }

@@ -11,6 +11,7 @@
 
 class MainWindowLink;
 class PagerMacroEditor;
+class PagerProtocolSettings;
 class QLineEdit;
 class UserPrompt;
 
@@ -70,4 +71,5 @@ private:
     clsSettings m_settings;
     clsPagerMacro m_macros;
     bool m_programEnded = false;
+    PagerProtocolSettings* m_pagerProtocol = nullptr;
 };

@@ -5,10 +5,12 @@
 #include "DemoHome.h"
 #include "DialogUserPrompt.h"
 #include "MDIMain.h"
+#include "PagerProtocolChoice.h"
 #include "RememberedValues.h"
 #include "SimulatedUnits.h"
 #include "UpgradeDatabase.h"
 #include "WindowedProgram.h"
+#include "clsSettings.h"
 #include "frmSimulator.h"
 
 #include <QDateTime>
@@ -26,6 +28,23 @@ namespace {
 constexpr qint16 DsdPortKind = 0;
 constexpr qint16 PagerPortKind = 1;
 const QString ConnectionName = QStringLiteral("demo");
+
+// The simulated pager unit speaks the protocol the demo's settings chose, so a protocol picked
+// in the settings window is heard at the demo's next start.
+TransmitterSimulatorFactory::Options transmitterOfTheSettings(const QSqlDatabase& db) {
+    clsSettings settings;
+    try {
+        settings.Init(db);
+        settings.Load();
+    } catch (const DatabaseError&) {
+        // The engine reports an unreadable settings row; the demo's pager unit stays "CA".
+        return {};
+    }
+    if (settings.Count() == 0)
+        return {};
+    return TransmitterSimulatorFactory::forChoice(PagerProtocolChoice(
+        settings.SelectedItem().PagerProtocol(), settings.SelectedItem().PagerProtocolOptions()));
+}
 
 } // namespace
 
@@ -76,7 +95,7 @@ int DemoProgram::run() {
         prompt.message(ApplicationTitle, m_error, UserPrompt::Icon::Critical);
         return 1;
     }
-    SimulatedUnits units;
+    SimulatedUnits units(transmitterOfTheSettings(QSqlDatabase::database(ConnectionName)));
     if (!units.isValid()) {
         prompt.message(ApplicationTitle,
                        "The simulated call unit and pager unit cannot start: " +

@@ -30,6 +30,7 @@ public:
         return true;
     }
     void close() override { m_open = false; }
+    void setFraming(const Framing& value) override { framing = value; }
     QString errorString() const override { return m_error; }
     int errorNumber() const override { return m_errorNumber; }
 
@@ -50,6 +51,7 @@ public:
     bool failWrites = false;
     QStringList openedPorts;
     QByteArrayList writes;
+    Framing framing;
 
 private:
     bool m_open = false;

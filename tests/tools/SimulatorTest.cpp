@@ -107,7 +107,8 @@ TEST(VelmoraSim, RefusesBadScriptsAndPortsWithoutLeavingLinks) {
 
     for (const QStringList& args :
          {QStringList{"--script", script}, QStringList{"--dsd", "2", "--pager", "2"},
-          QStringList{"--pager", "0"}}) {
+          QStringList{"--pager", "0"}, QStringList{"--pager-protocol", "ixo"},
+          QStringList{"--pager-protocol", "tap", "--misbehave", "sulk"}}) {
         SimulatorProcess sim(QStringList{"--dir", dir.path()} + args);
         ASSERT_TRUE(sim.process().waitForFinished(3000)) << args.join(' ').toStdString();
         EXPECT_EQ(sim.process().exitCode(), 2) << args.join(' ').toStdString();

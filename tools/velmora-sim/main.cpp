@@ -2,10 +2,10 @@
 // folder, so the program can run against VELMORA_COM_DIR without any hardware.
 #include "CodeScript.h"
 #include "LineReader.h"
-#include "PagerUnitSimulator.h"
 #include "PseudoTerminal.h"
 #include "TerminationWatch.h"
 #include "ToolCommandLine.h"
+#include "TransmitterSimulatorFactory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,6 +68,19 @@ int main(int argc, char** argv) {
         {QStringLiteral("exit-on-eof"), QStringLiteral("End when standard input ends.")},
         {QStringLiteral("ack"),
          QStringLiteral("Answer every pager command with \"Page Sent\" and a carriage return.")},
+        {QStringLiteral("pager-protocol"),
+         QStringLiteral("The transmitter's protocol: ca (default), tap or espa."),
+         QStringLiteral("PROTOCOL"), QStringLiteral("ca")},
+        {QStringLiteral("tap-password"),
+         QStringLiteral("The password the TAP transmitter expects at the log-on."),
+         QStringLiteral("TEXT")},
+        {QStringLiteral("espa-status"),
+         QStringLiteral("The ESPA paging system reports the call status of each page.")},
+        {QStringLiteral("misbehave"),
+         QStringLiteral("TAP or ESPA transmitter misbehaviour, repeatable: nak (every other "
+                        "block), late (answers 1.5 s late), garbage (noise before answers), "
+                        "hang-up (after the first page, silent for 8 s)."),
+         QStringLiteral("WHAT")},
     });
     parser.addExitStatus(0, QStringLiteral("Ended by SIGINT or SIGTERM, at the end of standard "
                                            "input with --exit-on-eof, or after the script with "
@@ -87,6 +100,18 @@ int main(int argc, char** argv) {
     if (parser.isSet(QStringLiteral("exit-after-script")) &&
         !parser.isSet(QStringLiteral("script")))
         return fail(QStringLiteral("--exit-after-script needs --script"), 2);
+
+    TransmitterSimulatorFactory::Options transmitter;
+    transmitter.protocol = parser.value(QStringLiteral("pager-protocol"));
+    transmitter.acknowledge = parser.isSet(QStringLiteral("ack"));
+    transmitter.tapPassword = parser.value(QStringLiteral("tap-password")).toLatin1();
+    transmitter.espaStatus = parser.isSet(QStringLiteral("espa-status"));
+    if (!TransmitterSimulatorFactory::protocols().contains(transmitter.protocol))
+        return fail(QStringLiteral("--pager-protocol is one of ca, tap, espa"), 2);
+    for (const QString& what : parser.values(QStringLiteral("misbehave"))) {
+        if (!TransmitterSimulatorFactory::addMisbehaviour(what, transmitter.misbehaviour))
+            return fail(QStringLiteral("--misbehave is one of nak, late, garbage, hang-up"), 2);
+    }
 
     CodeScript script;
     if (parser.isSet(QStringLiteral("script")) &&
@@ -117,7 +142,8 @@ int main(int argc, char** argv) {
     printLine(QStringLiteral("velmora-sim: DSD on %1 (%2), pager unit on %3 (%4)")
                   .arg(dsdLink, dsd.slaveName(), pagerLink, pagerUnit.slaveName()));
 
-    PagerUnitSimulator pagerSimulator(pagerUnit, parser.isSet(QStringLiteral("ack")), printLine);
+    const std::unique_ptr<TransmitterSimulator> pagerSimulator =
+        TransmitterSimulatorFactory::create(transmitter, pagerUnit, printLine);
 
     const auto sendCode = [&dsd](const QByteArray& code) {
         if (!dsd.write(code + '\r'))
