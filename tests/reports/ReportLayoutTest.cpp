@@ -180,6 +180,8 @@ TEST(ListCallPointsLayout, PersonalisedRowsReadTrueAndRowsAlternateWhiteAndLight
 
 TEST(PagerGroupCallPointsLayout, EachMemberOnceWithAllItsGroupsMarkedAndDisabledOnesRed) {
     SeededLog log;
+    log.database().execute("UPDATE PagerGroup SET EscalateAfterMinutes = 6 WHERE ID = 3");
+    log.database().execute("UPDATE PagerGroup SET EscalateAfterMinutes = 1 WHERE ID = 2");
     RememberedValues::setValue("Remember", "ResidentSortRule", "1");
     const ReportDocument report = layOut(log, rptPagerGroupCallPoints::forGroup(log.db(), 1));
     EXPECT_EQ(report.caption, "Call Points for Pager Group");
@@ -189,6 +191,9 @@ TEST(PagerGroupCallPointsLayout, EachMemberOnceWithAllItsGroupsMarkedAndDisabled
     EXPECT_THAT(texts(report, "txtResident"), ElementsAre("O'Brien, Mary", "Smith, John"));
     EXPECT_THAT(texts(report, "txtName"),
                 ElementsAre("Day staff *", "Night staff", "Day staff *", "Nurses"));
+    EXPECT_THAT(texts(report, "txtEscalateAfter"),
+                ElementsAre("paged at once", "paged after 1 minute", "paged at once",
+                            "paged after 6 minutes"));
     const auto names = report.pages[0].named("txtName");
     EXPECT_EQ(names[0]->color, QColor(Qt::black));
     EXPECT_EQ(names[1]->color, QColor(255, 0, 0));
