@@ -33,6 +33,8 @@ public:
     bool poll();
 
     bool isOpen() const { return m_open; }
+    // When the line went down; invalid while open or before its first try.
+    QDateTime downSince() const { return m_downSince; }
     // "DSD line: open", "DSD line: not connected since 14:02:11".
     QString stateText() const;
 
