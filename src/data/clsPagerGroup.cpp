@@ -90,3 +90,10 @@ bool clsPagerGroup::Active(const QTime& timeOfDay) const {
         return !(t > end && t < start);
     return t >= start && t <= end;
 }
+
+qint32 clsPagerGroup::EscalateAfterMinutes() const {
+    return GetFieldValue("EscalateAfterMinutes", 0).toInt();
+}
+void clsPagerGroup::setEscalateAfterMinutes(qint32 value) {
+    SetLongFieldValue("EscalateAfterMinutes", value);
+}

@@ -31,4 +31,10 @@ public:
     // window (to the second, both ends included, over midnight when the start is after the end).
     bool Active() const;
     bool Active(const QTime& timeOfDay) const;
+
+    // Whole minutes a call must have been open before this group is paged for it; 0 (and null)
+    // pages at once. Four hours at most: a longer wait is no escalation a home could rely on.
+    static constexpr qint32 MaximumEscalateAfterMinutes = 240;
+    qint32 EscalateAfterMinutes() const;
+    void setEscalateAfterMinutes(qint32 value);
 };

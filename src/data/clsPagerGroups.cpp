@@ -74,10 +74,14 @@ void clsPagerGroups::LoadLinks() {
     if (!query.exec("SELECT CallPointId, PagerGroupId FROM CallPointsPagerGroups"))
         throw DatabaseError("The pager-group links could not be read: " + query.lastError().text());
     QSet<qint64> links;
-    while (query.next())
+    QSet<qint32> linkedCallPoints;
+    while (query.next()) {
         links.insert(linkKey(query.value(0).toInt(), query.value(1).toInt()));
+        linkedCallPoints.insert(query.value(0).toInt());
+    }
     query.finish();
     m_links = std::move(links);
+    m_linkedCallPoints = std::move(linkedCallPoints);
 }
 
 bool clsPagerGroups::LinkLoaded(qint32 callPointId, qint32 pagerGroupId) const {

@@ -28,7 +28,12 @@ public:
     // the snapshot at the start of each tick; it sees every link saved before it and none after.
     void LoadLinks();
     bool LinkLoaded(qint32 callPointId, qint32 pagerGroupId) const;
+    // Linked to any group at all in that snapshot, enabled or not.
+    bool HasLinksLoaded(qint32 callPointId) const {
+        return m_linkedCallPoints.contains(callPointId);
+    }
 
 private:
     QSet<qint64> m_links;
+    QSet<qint32> m_linkedCallPoints;
 };

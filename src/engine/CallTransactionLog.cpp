@@ -28,12 +28,14 @@ qint32 CallTransactionLog::logOpeningTransaction(const QString& callPointCode,
 qint32 CallTransactionLog::logTransactionPager(qint32 transactionID, qint32 pagerNumber,
                                                const QString& pagerGroup,
                                                const QDateTime& dateTimePageSent,
-                                               const QString& pagerUser) {
+                                               const QString& pagerUser, bool isEscalation) {
     Database::execute(m_db,
                       "INSERT INTO CallTransactionPagers (TransactionID, PagerNumber, PagerGroup, "
-                      "PagerUser, DateTimePageSent, PageState) VALUES (?, ?, ?, ?, ?, ?)",
+                      "PagerUser, DateTimePageSent, PageState, IsEscalation) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?)",
                       {transactionID, pagerNumber, pagerGroup, pagerUser,
-                       DbValue::fromDateTime(dateTimePageSent), qint16(Waiting)});
+                       DbValue::fromDateTime(dateTimePageSent), qint16(Waiting),
+                       DbValue::fromBool(isEscalation)});
     return Database::scalar(m_db, "SELECT last_insert_rowid()").toInt();
 }
 

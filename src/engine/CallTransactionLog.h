@@ -27,9 +27,11 @@ public:
     // Returns the new row's TransID. A negative number logs as a custom page.
     qint32 logOpeningTransaction(const QString& callPointCode, const QString& callPointName,
                                  const QString& callCode, const QDateTime& now);
-    // Returns the new row's ID; the page is waiting until it is marked.
+    // Returns the new row's ID; the page is waiting until it is marked. isEscalation: the page
+    // went to a group that waits before it is paged.
     qint32 logTransactionPager(qint32 transactionID, qint32 pagerNumber, const QString& pagerGroup,
-                               const QDateTime& dateTimePageSent, const QString& pagerUser);
+                               const QDateTime& dateTimePageSent, const QString& pagerUser,
+                               bool isEscalation = false);
     // durationSeconds: the call's length on elapsed time.
     void logClosingTransaction(const QString& transactionID, const QDateTime& now,
                                qint64 durationSeconds);

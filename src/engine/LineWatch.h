@@ -36,6 +36,8 @@ public:
     void setAnswering(bool answering);
 
     bool isOpen() const { return m_open; }
+    // When the line went down; invalid while open or before its first try.
+    QDateTime downSince() const { return m_downSince; }
     // "DSD line: open", "DSD line: not connected since 14:02:11",
     // "Pager line: open, the transmitter does not answer since 14:02:11".
     QString stateText() const;

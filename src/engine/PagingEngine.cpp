@@ -34,7 +34,8 @@ PagingEngine::PagingEngine(const QSqlDatabase& db, Devices devices, QObject* par
       m_pagerUnit(m_devices.clock, m_devices.pagerLine, m_devices.reporter, m_devices.debug),
       m_macroTrigger(m_macros, m_pagerUnit, m_devices.dsdLine, m_devices.pause, m_devices.debug),
       m_tick({m_db, m_devices.clock, m_queue, m_pagerGroups, m_pagers, m_directory, m_settings,
-              m_tiles, m_pagerUnit, m_devices.debug, &m_logWatch}),
+              m_tiles, m_pagerUnit, m_devices.debug, &m_logWatch, &m_devices.sound}),
+      m_alarm(m_devices.sound, m_devices.debug),
       m_dsdWatch(QStringLiteral("DSD line"), m_devices.dsdLine, m_devices.clock, rememberedDsdPort),
       m_pagerWatch(QStringLiteral("Pager line"), m_devices.pagerLine, m_devices.clock,
                    rememberedPagerPort),
@@ -286,7 +287,21 @@ void PagingEngine::tick() {
     m_pagerWatch.poll();
     m_tick.run();
     m_pagerWatch.setAnswering(m_pagerUnit.TransmitterAnswering());
+    updateAlarm();
     emit tilesChanged();
+}
+
+void PagingEngine::updateAlarm() {
+    const QList<NobodyReachableAlarm::Call> calls =
+        NobodyReachableAlarm::openCalls(m_queue, m_directory, m_pagerGroups);
+    if (m_alarm.update(calls, {m_pagerWatch.isOpen(), m_pagerWatch.downSince()},
+                       m_devices.clock.now(), m_devices.clock.elapsedMs()))
+        emit alarmBannerChanged(m_alarm.banner());
+}
+
+void PagingEngine::acknowledgeAlarm() {
+    if (m_alarm.acknowledge())
+        emit alarmBannerChanged(m_alarm.banner());
 }
 
 void PagingEngine::TriggerPagerMacro(qint32 id) {

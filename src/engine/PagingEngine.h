@@ -6,6 +6,7 @@
 #include "DebugSink.h"
 #include "LateTimerWatch.h"
 #include "LineWatch.h"
+#include "NobodyReachableAlarm.h"
 #include "OpenCallsAcrossRestore.h"
 #include "PageTileList.h"
 #include "PagerMacroTrigger.h"
@@ -79,6 +80,11 @@ public:
     QDateTime wallTime() const { return now(); }
     void TriggerPagerMacro(qint32 id);
 
+    // The banner of calls that reach nobody, and a click on it: the alarm sound stops, the banner
+    // stays until its cause is gone.
+    const AlarmBanner& alarmBanner() const { return m_alarm.banner(); }
+    void acknowledgeAlarm();
+
     // A call closed by hand (a tile's Delete key, the queue view): that very call, by its ID,
     // when it is still open; its cancellation is paged.
     bool removeCall(qint64 callId);
@@ -122,6 +128,8 @@ signals:
     void callLogStateChanged(const QString& state);
     // The "Page Sent" sign shows while a pager-unit macro waits its second.
     void pageSentSign(bool visible);
+    // The banner went up, changed, was acknowledged or came down.
+    void alarmBannerChanged(const AlarmBanner& banner);
 
 private:
     QDateTime now() const override;
@@ -142,6 +150,7 @@ private:
     // The calls whose log rows a crash, a kill or a stop left open, raised again.
     void resumeOpenCalls();
     void startTimers();
+    void updateAlarm();
     template <class Load> void loadLogged(const char* what, Load load);
     // The open calls paged again from their first page; after a replacement, on their rows of
     // the database now in place.
@@ -162,6 +171,7 @@ private:
     CallPointDirectory m_directory;
     PageTileList m_tiles;
     QueueTick m_tick;
+    NobodyReachableAlarm m_alarm;
     LineWatch m_dsdWatch;
     LineWatch m_pagerWatch;
     OpenCallsAcrossRestore m_restoredCalls;

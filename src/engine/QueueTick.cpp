@@ -1,5 +1,6 @@
 #include "QueueTick.h"
 
+#include "AlertSound.h"
 #include "CallPointDirectory.h"
 #include "Clock.h"
 #include "FormatMessage.h"
@@ -81,13 +82,15 @@ void QueueTick::pageCalls() {
                 m_parts.callPoints.find(item.CallPointNumber());
             refreshTile(item, callPoint, tile);
             for (const Group& group : std::as_const(m_groups)) {
-                if (!isDue(item, group, callPoint.id))
+                const PagingDue::Result due = isDue(item, group, callPoint.id);
+                if (due == PagingDue::Result::NotDue)
                     continue;
                 // The group's count, its line on the tile and "Group last paged" move only when
                 // a page of it is queued.
-                const QList<const Pager*> due = pagersToPage(item, group);
-                if (!due.isEmpty())
-                    page(item, group, callPoint, tile, due);
+                const QList<const Pager*> pagers = pagersToPage(item, group);
+                if (!pagers.isEmpty())
+                    page(item, group, callPoint, tile, pagers,
+                         due == PagingDue::Result::Escalation);
             }
         } catch (const std::exception& e) {
             debugLine(QStringLiteral("Call %1 skipped in this tick: %2")
@@ -123,7 +126,8 @@ void QueueTick::reloadGroupsAndPagers() {
         try {
             const clsPagerGroup& group = groups.Items(i);
             m_groups.append({group.ID(), group.Name(), group.PageInterval(),
-                             group.MaximumRepageNumber(), group.Active(timeOfDay)});
+                             group.MaximumRepageNumber(), group.Active(timeOfDay),
+                             group.EscalateAfterMinutes()});
         } catch (const std::exception& e) {
             debugLine(QStringLiteral("A pager group skipped in this tick: %1").arg(errorText(e)));
         }
@@ -183,12 +187,15 @@ void QueueTick::refreshTile(clsPagerQueueItem& item, const CallPointDirectory::E
     }
 }
 
-bool QueueTick::isDue(const clsPagerQueueItem& item, const Group& group, qint32 callPointID) const {
+PagingDue::Result QueueTick::isDue(clsPagerQueueItem& item, const Group& group,
+                                   qint32 callPointID) const {
+    if (item.Closed())
+        return PagingDue::Result::NotDue;
     const bool eligible =
         item.IsCustomPage() ? group.id == item.OverridePagerGroupID()
                             : group.active && m_parts.pagerGroups.LinkLoaded(callPointID, group.id);
-    return eligible && !item.Closed() &&
-           item.secondsSinceLastPage(group.id, group.pageInterval, m_nowMs) >= group.pageInterval;
+    return PagingDue::check(item, {group.id, group.pageInterval, group.escalateAfterMinutes},
+                            eligible, m_nowMs);
 }
 
 // The group's pagers that get this page: each until it has had the group's limit of pages of the
@@ -210,7 +217,8 @@ QList<const QueueTick::Pager*> QueueTick::pagersToPage(const clsPagerQueueItem& 
 
 void QueueTick::page(clsPagerQueueItem& item, const Group& group,
                      const CallPointDirectory::Entry& callPoint, PageTile& tile,
-                     const QList<const Pager*>& due) {
+                     const QList<const Pager*>& due, bool escalation) {
+    const bool escalates = escalation && item.NumberOfTimesPaged(group.id) == 0;
     item.incrementNumberOfTimesPaged(group.id);
 
     QString subMessage = tile.SubMessage();
@@ -219,7 +227,15 @@ void QueueTick::page(clsPagerQueueItem& item, const Group& group,
     if (!subMessage.trimmed().isEmpty())
         subMessage += QLatin1Char('\r');
     // Joined, not formatted, so that braces in a name stay as they are.
-    subMessage += QStringLiteral("Paged group '") + group.name + QStringLiteral("': ");
+    if (escalates) {
+        const qint64 open = PagingDue::openSeconds(item, m_nowMs);
+        subMessage += QStringLiteral("Escalated to '") + group.name +
+                      QStringLiteral("' after %1:%2: ")
+                          .arg(open / 60)
+                          .arg(open % 60, 2, 10, QLatin1Char('0'));
+    } else {
+        subMessage += QStringLiteral("Paged group '") + group.name + QStringLiteral("': ");
+    }
     tile.setSubMessage(subMessage);
     tile.setLastPagedDateTime(m_now);
 
@@ -240,8 +256,8 @@ void QueueTick::page(clsPagerQueueItem& item, const Group& group,
         page.callId = item.CallId();
         page.callPointNumber = item.CallPointNumber();
         page.reached = static_cast<qint32>(item.PagersReached().size());
-        page.logRowId = m_parts.queue.logTransactionPager(item.TransactionID(), pager->number,
-                                                          group.name, m_now, pager->userName);
+        page.logRowId = m_parts.queue.logTransactionPager(
+            item.TransactionID(), pager->number, group.name, m_now, pager->userName, escalation);
         fields.pagerUser = pager->userName;
         fields.pagerNumber = QString::number(pager->number);
         const QString text = item.IsCustomPage() ? item.OverridePagerMessage()
@@ -254,11 +270,16 @@ void QueueTick::page(clsPagerQueueItem& item, const Group& group,
         item.setSubMessage(tile.SubMessage());
         tile.setBackColor(PageTileColor::PageSent);
         m_parts.pagerUnit.SendToPagerUnit(pager->capCode, text, group.name, page);
+        item.incrementPagersPaged();
     }
     if (tile.SubMessage().endsWith(QStringLiteral(", "))) {
         tile.setSubMessage(tile.SubMessage().chopped(2));
         item.setSubMessage(tile.SubMessage());
     }
+    // The call has waited too long: whoever is at the desk hears it again, unless the home has
+    // the call sound switched off.
+    if (escalates && m_parts.sound && m_parts.settings.SelectedItem().PlayNormalSound() != 0)
+        m_parts.sound->play();
 }
 
 void QueueTick::debugLine(const QString& text) const {

@@ -2,6 +2,7 @@
 
 #include "CallPointDirectory.h"
 #include "DebugSink.h"
+#include "PagingDue.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class AlertSound;
 class CallLogWatch;
 class Clock;
 class PageTile;
@@ -38,6 +40,8 @@ public:
         PagerUnitLink& pagerUnit;
         DebugSink debug;
         CallLogWatch* logWatch = nullptr;
+        // The call sound, played again when a call escalates to a further group.
+        AlertSound* sound = nullptr;
     };
 
     explicit QueueTick(Parts parts) : m_parts(std::move(parts)) {}
@@ -51,6 +55,7 @@ private:
         qint64 pageInterval;
         qint32 maximumRepageNumber;
         bool active;
+        qint32 escalateAfterMinutes;
     };
     struct Pager {
         qint32 number;
@@ -64,11 +69,11 @@ private:
     void reloadGroupsAndPagers();
     void refreshTile(clsPagerQueueItem& item, const CallPointDirectory::Entry& callPoint,
                      PageTile& tile);
-    bool isDue(const clsPagerQueueItem& item, const Group& group, qint32 callPointID) const;
+    PagingDue::Result isDue(clsPagerQueueItem& item, const Group& group, qint32 callPointID) const;
     QList<const Pager*> pagersToPage(const clsPagerQueueItem& item, const Group& group) const;
     void page(clsPagerQueueItem& item, const Group& group,
               const CallPointDirectory::Entry& callPoint, PageTile& tile,
-              const QList<const Pager*>& due);
+              const QList<const Pager*>& due, bool escalation);
     void debugLine(const QString& text) const;
 
     Parts m_parts;

@@ -320,11 +320,11 @@ qint32 clsPagerQueue::logOpeningTransaction(const QString& callPointCode,
 qint32 clsPagerQueue::logTransactionPager(qint32 transactionID, qint32 pagerNumber,
                                           const QString& pagerGroup,
                                           const QDateTime& dateTimePageSent,
-                                          const QString& pagerUser) {
+                                          const QString& pagerUser, bool isEscalation) {
     qint32 id = 0;
     logged(QStringLiteral("Page to pager %1").arg(pagerNumber), [&] {
         id = m_log.logTransactionPager(transactionID, pagerNumber, pagerGroup, dateTimePageSent,
-                                       pagerUser);
+                                       pagerUser, isEscalation);
     });
     return id;
 }

@@ -60,7 +60,8 @@ public:
 
     // Writes one page's row of the call log; a failure is a debug line, and the page goes on.
     qint32 logTransactionPager(qint32 transactionID, qint32 pagerNumber, const QString& pagerGroup,
-                               const QDateTime& dateTimePageSent, const QString& pagerUser);
+                               const QDateTime& dateTimePageSent, const QString& pagerUser,
+                               bool isEscalation);
 
     // A page left for the pager unit: its pager hears of the call's cancellation, and its row
     // says when it left.

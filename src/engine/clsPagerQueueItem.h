@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <algorithm>
@@ -106,6 +107,22 @@ public:
         return nowElapsedMs / 1000 - m_scheduleMs / 1000 - (paged - 1) * pageInterval;
     }
 
+    // How many page commands of this call were queued for pagers, over all its groups: a call
+    // that has reached nobody is cried out at the workstation.
+    qint32 PagersPaged() const { return m_pagersPaged; }
+    void incrementPagersPaged() { ++m_pagersPaged; }
+
+    // A group that waits before it is paged: when its first page of this call was queued (the
+    // tick's milliseconds), its repeats due from there; or that its moment came while it could
+    // not be paged, so it is not paged for this call at all.
+    std::optional<qint64> EscalatedAtMs(qint32 groupId) const {
+        const auto found = m_escalatedAtMs.constFind(groupId);
+        return found == m_escalatedAtMs.constEnd() ? std::nullopt : std::optional(*found);
+    }
+    void setEscalatedAtMs(qint32 groupId, qint64 ms) { m_escalatedAtMs.insert(groupId, ms); }
+    bool EscalationMissed(qint32 groupId) const { return m_escalationsMissed.contains(groupId); }
+    void setEscalationMissed(qint32 groupId) { m_escalationsMissed.insert(groupId); }
+
 private:
     qint64 m_callId = 0;
     qint32 m_callPointNumber = 0;
@@ -124,4 +141,7 @@ private:
     QHash<qint32, qint32> m_pageCounts;
     QHash<qint32, QHash<QString, qint32>> m_pagerCounts;
     std::vector<PagerReached> m_reached;
+    qint32 m_pagersPaged = 0;
+    QHash<qint32, qint64> m_escalatedAtMs;
+    QSet<qint32> m_escalationsMissed;
 };

@@ -94,7 +94,7 @@ ReportQuery pagerGroupCallPoints(qint32 pagerGroupId) {
     // each keep their groups together.
     return {"SELECT CallPoints.ID AS CallPointID, CallPoints.DisplayValue, CallPoints.Value, "
             "Residents.Firstname, Residents.Surname, PagerGroup.Name, PagerGroup.Enabled, "
-            "PagerGroup.ID AS PagerGroupID "
+            "PagerGroup.ID AS PagerGroupID, PagerGroup.EscalateAfterMinutes "
             "FROM CallPoints "
             "INNER JOIN CallPointsPagerGroups ON CallPoints.ID = CallPointsPagerGroups.CallPointId "
             "INNER JOIN PagerGroup ON CallPointsPagerGroups.PagerGroupId = PagerGroup.ID "

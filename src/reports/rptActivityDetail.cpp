@@ -1,5 +1,6 @@
 #include "rptActivityDetail.h"
 
+#include "DbValue.h"
 #include "ReportData.h"
 #include "ReportFormat.h"
 #include "ReportQueries.h"
@@ -63,6 +64,9 @@ ReportBand rptActivityDetail::detail(const ReportRecord& row, int) const {
     QString group = row.text("PagerGroup");
     if (group == "PagerGroup")
         group.clear();
+    // A page to a group that is paged only once a call has waited.
+    if (DbValue::toBool(row.value("IsEscalation")))
+        group += " (escalation)";
     band.add(field("txtPagerGroup", group, GroupX, SentX - GroupX)).value = group;
     ReportField sent = field("txtPageSent", ReportFormat::pageSent(row), SentX, Width - SentX);
     // A page that never left stands out: the log says nobody was reached by it.

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbValue.h"
+#include "EscalationDelayText.h"
 #include "FormatString.h"
 #include "RememberedValues.h"
 #include "ReportData.h"
@@ -10,6 +11,7 @@
 namespace {
 constexpr double ResidentX = 100;
 constexpr double GroupX = 10;
+constexpr double DelayX = 100;
 } // namespace
 
 rptPagerGroupCallPoints::rptPagerGroupCallPoints(qint32 pagerGroupId, QString pagerGroupName,
@@ -58,10 +60,14 @@ ReportBand rptPagerGroupCallPoints::detail(const ReportRecord& row, int index) c
     QString name = row.text("Name");
     if (row.value("PagerGroupID").toInt() == m_pagerGroupId)
         name += " *";
-    ReportField group = field("txtName", name, GroupX, Width - GroupX);
+    ReportField group = field("txtName", name, GroupX, DelayX - GroupX);
     group.value = name;
     if (!DbValue::toBool(row.value("Enabled")))
         group.color = QColor(255, 0, 0);
     band.add(group);
+    // Which step of the call each group is: at once, or only once the call has waited.
+    band.add(field("txtEscalateAfter",
+                   EscalationDelayText(row.value("EscalateAfterMinutes").toInt()), DelayX,
+                   Width - DelayX));
     return band;
 }

@@ -2,8 +2,10 @@
 
 #include "Clock.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +51,8 @@ void DayTimeIntervalsGraph::Clear() {
 }
 
 void DayTimeIntervalsGraph::Add(const QTime& start, const QTime& end, const QString& label,
-                                bool inForce) {
-    m_intervals.append({start, end, label, inForce});
+                                bool inForce, const QString& toolTip) {
+    m_intervals.append({start, end, label, inForce, toolTip});
     updateGeometry();
 }
 
@@ -111,15 +113,42 @@ QSize DayTimeIntervalsGraph::minimumSizeHint() const {
     return {200, 12 + fontMetrics().height() + TickLength + 6};
 }
 
+QRectF DayTimeIntervalsGraph::dayArea() const {
+    const QFontMetrics metrics = fontMetrics();
+    // The scale's end labels sit centred on their ticks, so the day is inset by half a label.
+    const int inset = metrics.horizontalAdvance("24:00") / 2 + 2;
+    const QRectF day(inset, 2, width() - 2 * inset, height() - 4 - metrics.height() - TickLength);
+    return day.width() <= 0 || day.height() <= 0 ? QRectF() : day;
+}
+
+QString DayTimeIntervalsGraph::toolTipAt(const QPoint& position) const {
+    const QRectF day = dayArea();
+    if (day.isEmpty() || !day.contains(position))
+        return {};
+    const int row = int((position.y() - day.top()) / (day.height() / std::max(1, Count())));
+    return row < Count() ? m_intervals.at(row).toolTip : QString();
+}
+
+bool DayTimeIntervalsGraph::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = toolTipAt(help->pos());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), text, this);
+    }
+    return true;
+}
+
 void DayTimeIntervalsGraph::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics metrics = fontMetrics();
-
-    // The scale's end labels sit centred on their ticks, so the day is inset by half a label.
-    const int inset = metrics.horizontalAdvance("24:00") / 2 + 2;
-    const QRectF day(inset, 2, width() - 2 * inset, height() - 4 - metrics.height() - TickLength);
-    if (day.width() <= 0 || day.height() <= 0)
+    const QRectF day = dayArea();
+    if (day.isEmpty())
         return;
     const auto xOf = [&](int minute) { return day.left() + day.width() * minute / MinutesPerDay; };
 

@@ -19,8 +19,10 @@ public:
 
     void Clear();
     // Both ends count; the label, when given, is written on the band. An interval that is not
-    // in force (a group switched off) is drawn grey and covers nothing.
-    void Add(const QTime& start, const QTime& end, const QString& label = {}, bool inForce = true);
+    // in force (a group switched off) is drawn grey and covers nothing. The tool tip, when given,
+    // shows while the mouse rests on the interval's row.
+    void Add(const QTime& start, const QTime& end, const QString& label = {}, bool inForce = true,
+             const QString& toolTip = {});
     int Count() const { return int(m_intervals.size()); }
     // The interval as its two times' text joined by "~", such as "22:00~06:00".
     QString Item(int index) const;
@@ -38,10 +40,14 @@ public:
 
     void Paint() { update(); }
 
+    // The tool tip of the interval whose row is at that point; empty elsewhere.
+    QString toolTipAt(const QPoint& position) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -50,7 +56,10 @@ private:
         QTime end;
         QString label;
         bool inForce;
+        QString toolTip;
     };
+    // The area of the day's bands, above the scale; empty when the widget is too small.
+    QRectF dayArea() const;
     // One band as minutes since midnight, rounded; an interval over midnight gives two.
     static QList<std::pair<int, int>> bands(const Interval& interval);
 

@@ -3,6 +3,7 @@
 
 #include "AdministratorMode.h"
 #include "Clock.h"
+#include "EscalationDelayText.h"
 #include "ListUtilities.h"
 #include "ReportLauncher.h"
 #include "SelectAllOnEntry.h"
@@ -43,6 +44,14 @@ bool parsePagerNumber(const QString& text, qint32& number) {
 
 QString timeText(const QTime& time) {
     return time.toString(time.second() == 0 ? "HH:mm" : "HH:mm:ss");
+}
+
+// "Seniors: 08:00 to 20:00, paged after 3 minutes", and whether the group is switched off.
+QString scheduleToolTip(const clsPagerGroup& group) {
+    return group.Name() + ": " + timeText(group.ScheduledStartTime()) + " to " +
+           timeText(group.ScheduledEndTime()) + ", " +
+           EscalationDelayText(group.EscalateAfterMinutes()) +
+           (group.Enabled() ? QString() : QStringLiteral(" (switched off)"));
 }
 
 void setTextColour(QWidget* field, bool valid) {
@@ -107,25 +116,28 @@ void frmPagers::connectFields() {
     });
 
     // Each change goes into the shown row at once; leaving the field saves the collection.
-    // A text that is no whole number (or too small) is shown red and leaves the value as it was.
-    const auto onGroupEdit = [this](QLineEdit* field, int minimum,
+    // A text that is no whole number (or out of range) is shown red and leaves the value as it was.
+    const auto onGroupEdit = [this](QLineEdit* field, int minimum, int maximum,
                                     void (clsPagerGroup::*set)(qint32)) {
         connect(field, &QLineEdit::textChanged, this,
-                [this, field, minimum, set](const QString& text) {
+                [this, field, minimum, maximum, set](const QString& text) {
                     if (m_filling || m_shownGroupId == 0)
                         return;
                     bool ok = false;
                     const int value = text.trimmed().toInt(&ok);
-                    const bool valid = ok && value >= minimum;
+                    const bool valid = ok && value >= minimum && value <= maximum;
                     setTextColour(field, valid);
                     if (valid)
                         guarded([&] { (m_groups.ItemsByID(m_shownGroupId).*set)(value); });
                 });
         connect(field, &QLineEdit::editingFinished, this, &frmPagers::saveGroups);
     };
+    constexpr int NoLimit = std::numeric_limits<int>::max();
     // An interval of 0 would repeat a page at every tick.
-    onGroupEdit(ui->txtIntervalBetweenPages, 1, &clsPagerGroup::setPageInterval);
-    onGroupEdit(ui->txtMaxRepeatPages, 0, &clsPagerGroup::setMaximumRepageNumber);
+    onGroupEdit(ui->txtIntervalBetweenPages, 1, NoLimit, &clsPagerGroup::setPageInterval);
+    onGroupEdit(ui->txtMaxRepeatPages, 0, NoLimit, &clsPagerGroup::setMaximumRepageNumber);
+    onGroupEdit(ui->txtEscalateAfterMinutes, 0, clsPagerGroup::MaximumEscalateAfterMinutes,
+                &clsPagerGroup::setEscalateAfterMinutes);
 
     connect(ui->chkIsScheduled, &QCheckBox::clicked, this, [this](bool ticked) {
         if (m_shownGroupId == 0)
@@ -166,8 +178,9 @@ void frmPagers::doSecurityStuff() {
     const bool admin = AdministratorMode::isOn();
     for (QWidget* control : std::initializer_list<QWidget*>{
              ui->cmdAddGroup, ui->cmdAddPager, ui->cmdRemove, ui->txtIntervalBetweenPages,
-             ui->txtMaxRepeatPages, ui->chkIsScheduled, ui->cboPagerUser, ui->txtPagerDescription,
-             ui->txtPagerCapCode, ui->chkPagerSystemMessages})
+             ui->txtMaxRepeatPages, ui->txtEscalateAfterMinutes, ui->chkIsScheduled,
+             ui->cboPagerUser, ui->txtPagerDescription, ui->txtPagerCapCode,
+             ui->chkPagerSystemMessages})
         control->setEnabled(admin);
     const bool times = admin && ui->chkIsScheduled->isChecked();
     ui->txtScheduleStartTime->setEnabled(times);
@@ -231,7 +244,7 @@ void frmPagers::displayGraphDaySchedule() {
         clsPagerGroup& group = m_groups.Items(g);
         if (group.FollowsSchedule())
             graph->Add(group.ScheduledStartTime(), group.ScheduledEndTime(), group.Name(),
-                       group.Enabled());
+                       group.Enabled(), scheduleToolTip(group));
         else if (group.Enabled())
             pagedAllDay = true;
     }
@@ -266,13 +279,14 @@ void frmPagers::showGroup(qint32 id) {
     ui->lblGroupName->setText(group.Name());
     ui->txtIntervalBetweenPages->setText(QString::number(group.PageInterval()));
     ui->txtMaxRepeatPages->setText(QString::number(group.MaximumRepageNumber()));
+    ui->txtEscalateAfterMinutes->setText(QString::number(group.EscalateAfterMinutes()));
     ui->chkIsScheduled->setChecked(group.FollowsSchedule());
     ui->txtScheduleStartTime->setText(timeText(group.ScheduledStartTime()));
     ui->txtScheduleEndTime->setText(timeText(group.ScheduledEndTime()));
     m_filling = false;
-    for (QWidget* field :
-         std::initializer_list<QWidget*>{ui->txtIntervalBetweenPages, ui->txtMaxRepeatPages,
-                                         ui->txtScheduleStartTime, ui->txtScheduleEndTime})
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             ui->txtIntervalBetweenPages, ui->txtMaxRepeatPages, ui->txtEscalateAfterMinutes,
+             ui->txtScheduleStartTime, ui->txtScheduleEndTime})
         setTextColour(field, true);
     m_shownGroupId = id;
     m_shownPagerId = 0;

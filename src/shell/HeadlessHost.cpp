@@ -94,6 +94,13 @@ int HeadlessHost::run(const QString& databasePath) {
     EventLoopPause pause;
     StandardErrorReporter reporter;
     PagingEngine engine(db, {clock, dsdLine, pagerLine, sound, pause, reporter, WriteDebugLine});
+    // Nobody may be watching a screen here: the alarm goes where a service's warnings go.
+    QObject::connect(&engine, &PagingEngine::alarmBannerChanged, [](const AlarmBanner& banner) {
+        if (!banner.raised)
+            printError(QStringLiteral("Alarm ended: every call reaches a pager again"));
+        else if (!banner.acknowledged)
+            printError(QStringLiteral("ALARM: ") + banner.text);
+    });
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, QCoreApplication::instance(),
                      &QCoreApplication::quit);

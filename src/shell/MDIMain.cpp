@@ -13,6 +13,7 @@
 #include "ReportLauncher.h"
 #include "UserPrompt.h"
 #include "WindowUtilities.h"
+#include "ctlAlarmBanner.h"
 #include "ctlPage.h"
 #include "frmDebug.h"
 #include "frmQueueView.h"
@@ -85,6 +86,10 @@ MDIMain::MDIMain(Services services, QWidget* parent)
     connect(&m_services.engine, &PagingEngine::lineStateChanged, this, &MDIMain::showLineStates);
     connect(&m_services.engine, &PagingEngine::callLogStateChanged, this, &MDIMain::showLineStates);
     connect(&m_services.engine, &PagingEngine::pageSentSign, this, &MDIMain::showPageSentSign);
+    connect(&m_services.engine, &PagingEngine::alarmBannerChanged, alarmBanner,
+            &ctlAlarmBanner::showBanner);
+    connect(alarmBanner, &ctlAlarmBanner::acknowledged, &m_services.engine,
+            &PagingEngine::acknowledgeAlarm);
 }
 
 MDIMain::~MDIMain() {
@@ -146,6 +151,8 @@ void MDIMain::buildPanel() {
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(8, 8, 8, 4);
+    alarmBanner = new ctlAlarmBanner;
+    layout->addWidget(alarmBanner);
 
     m_caption = new QLabel("Active Pages");
     m_caption->setObjectName("lblActivePages");

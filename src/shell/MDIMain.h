@@ -26,6 +26,7 @@ class QSystemTrayIcon;
 class QToolBar;
 class QVBoxLayout;
 class UserPrompt;
+class ctlAlarmBanner;
 class ctlPage;
 
 // The program's one permanent window and the owner of the running system: it starts the paging
@@ -130,6 +131,8 @@ public:
     QLabel* lblCallLog = nullptr;
     // Made on first use.
     QLabel* lblPageSent = nullptr;
+    // Across the window while a call can reach nobody.
+    ctlAlarmBanner* alarmBanner = nullptr;
 
 signals:
     // The exit command has unloaded every window; the program should end now.

@@ -150,8 +150,14 @@ TEST_F(CallPointsTest, LoadedLinksSeeWhatWasSavedBeforeThem) {
     EXPECT_TRUE(groups.LinkLoaded(1, 3));
     EXPECT_FALSE(groups.LinkLoaded(1, 4));
     EXPECT_FALSE(groups.LinkLoaded(3, 1));
+    EXPECT_TRUE(groups.HasLinksLoaded(1));
+    EXPECT_FALSE(groups.HasLinksLoaded(3));
     groups.LoadLinks();
     EXPECT_TRUE(groups.LinkLoaded(1, 4));
+    links.Remove(1, 3);
+    links.Remove(1, 4);
+    groups.LoadLinks();
+    EXPECT_FALSE(groups.HasLinksLoaded(1));
 }
 
 TEST_F(CallPointsTest, AFailedLinkWriteIsReportedNotThrown) {

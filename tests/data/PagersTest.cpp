@@ -124,6 +124,7 @@ TEST_F(PagersTest, ANewGroupIsDisabledUnscheduledAndReadsItsDefaults) {
     EXPECT_EQ(g.ID(), id);
     EXPECT_EQ(g.PageInterval(), 60);
     EXPECT_EQ(g.MaximumRepageNumber(), 3);
+    EXPECT_EQ(g.EscalateAfterMinutes(), 0);
     EXPECT_FALSE(g.Enabled());
     EXPECT_FALSE(g.FollowsSchedule());
     EXPECT_EQ(g.ScheduledStartTime(), QTime(0, 0));
@@ -138,11 +139,13 @@ TEST_F(PagersTest, GroupsLoadFilteredAndSaveTheirRules) {
     groups.Items(1).setEnabled(true);
     groups.Items(1).setPageInterval(120);
     groups.Items(1).setMaximumRepageNumber(5);
+    groups.Items(1).setEscalateAfterMinutes(3);
     groups.Save();
     EXPECT_EQ(groups.Load(true), 1);
     EXPECT_EQ(groups.SelectedItem().Name(), "Night");
     EXPECT_EQ(groups.SelectedItem().PageInterval(), 120);
     EXPECT_EQ(groups.SelectedItem().MaximumRepageNumber(), 5);
+    EXPECT_EQ(groups.SelectedItem().EscalateAfterMinutes(), 3);
     EXPECT_EQ(groups.Load(false), 2);
     EXPECT_LT(groups.IndexOfPagerGroup("night"), 0);
 }
@@ -172,6 +175,10 @@ TEST_F(PagersTest, AGroupWithoutScheduleSettingCannotBeRead) {
     groups.Load();
     EXPECT_THROW(groups.SelectedItem().FollowsSchedule(), DatabaseError);
     EXPECT_THROW(groups.SelectedItem().Active(QTime(12, 0)), DatabaseError);
+    // A group from before escalation existed, or written without it, pages at once.
+    t.execute("UPDATE PagerGroup SET EscalateAfterMinutes = NULL");
+    groups.Load();
+    EXPECT_EQ(groups.SelectedItem().EscalateAfterMinutes(), 0);
 }
 
 } // namespace

@@ -135,6 +135,33 @@ TEST_F(HeadlessPagingTest, ACallOpenWhenTheProgramWasKilledIsPagedAgainAfterTheR
     QSqlDatabase::removeDatabase(name);
 }
 
+TEST_F(HeadlessPagingTest, ACallThatReachesNobodyIsPrintedAsAnAlarmUntilItEnds) {
+    createDatabase();
+    PseudoLine dsd(folder.filePath("com/COM5"));
+    PseudoLine pagerUnit(folder.filePath("com/COM6"));
+    ASSERT_TRUE(dsd.isValid() && pagerUnit.isValid());
+    QProcess velmora;
+    startVelmora(velmora, {"--headless", "--db", databasePath()});
+    ASSERT_TRUE(waitForEngine(velmora));
+
+    const auto waitForError = [&](const QByteArray& text) {
+        QByteArray errors;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!errors.contains(text) && std::chrono::steady_clock::now() < deadline) {
+            velmora.waitForReadyRead(100);
+            errors += velmora.readAllStandardError();
+        }
+        return errors.contains(text);
+    };
+    dsd.send("NN0999\r");
+    EXPECT_TRUE(waitForError("ALARM: Call point 999 is calling and no pager can be reached: it "
+                             "has no pager group\n"));
+    dsd.send("NC0999\r");
+    EXPECT_TRUE(waitForError("Alarm ended"));
+    velmora.terminate();
+    EXPECT_TRUE(velmora.waitForFinished(5000));
+}
+
 TEST_F(HeadlessPagingTest, ASecondStartEndsAtOnceWhileTheFirstRuns) {
     createDatabase();
     QProcess first;

@@ -148,6 +148,9 @@ TEST(ActivityDetailLayout, TheCallOnceAndOneRowPerPagerWithTheGroupWordBlank) {
     SeededLog log;
     log.database().execute("INSERT INTO CallTransactionPagers (TransactionID, PagerNumber, "
                            "PagerGroup, PagerUser) VALUES (1, 103, 'PagerGroup', 'Cara')");
+    log.database().execute("INSERT INTO CallTransactionPagers (TransactionID, PagerNumber, "
+                           "PagerGroup, PagerUser, IsEscalation) VALUES (1, 104, 'Seniors', "
+                           "'Dora', 1), (1, 105, 'Carers', 'Eve', 0)");
     const ReportDocument report = layOut(log, rptActivityDetail(1));
     EXPECT_EQ(report.caption, "Activity Report Detail");
     EXPECT_THAT(texts(report, "lblHeader"), ElementsAre("Activity Report Detail"));
@@ -156,9 +159,11 @@ TEST(ActivityDetailLayout, TheCallOnceAndOneRowPerPagerWithTheGroupWordBlank) {
                 ElementsAre("11:59:30 PM - Fri 02/Jan/2026 12:01:10 AM"));
     EXPECT_THAT(texts(report, "txtTotalTimeLength"), ElementsAre("1:40"));
     EXPECT_THAT(texts(report, "lblPagersCaption"), ElementsAre("Pagers"));
-    EXPECT_THAT(texts(report, "txtPagerNumber"), ElementsAre("101", "102", "103"));
-    EXPECT_THAT(texts(report, "txtPagerUser"), ElementsAre("Anna", "Ben", "Cara"));
-    EXPECT_THAT(texts(report, "txtPagerGroup"), ElementsAre("Day staff", "Night staff", ""));
+    EXPECT_THAT(texts(report, "txtPagerNumber"), ElementsAre("101", "102", "103", "104", "105"));
+    EXPECT_THAT(texts(report, "txtPagerUser"), ElementsAre("Anna", "Ben", "Cara", "Dora", "Eve"));
+    // Escalation pages are marked; older rows without the mark read as ordinary pages.
+    EXPECT_THAT(texts(report, "txtPagerGroup"),
+                ElementsAre("Day staff", "Night staff", "", "Seniors (escalation)", "Carers"));
 }
 
 TEST(ListCallPointsLayout, PersonalisedRowsReadTrueAndRowsAlternateWhiteAndLightBlue) {
@@ -180,6 +185,8 @@ TEST(ListCallPointsLayout, PersonalisedRowsReadTrueAndRowsAlternateWhiteAndLight
 
 TEST(PagerGroupCallPointsLayout, EachMemberOnceWithAllItsGroupsMarkedAndDisabledOnesRed) {
     SeededLog log;
+    log.database().execute("UPDATE PagerGroup SET EscalateAfterMinutes = 6 WHERE ID = 3");
+    log.database().execute("UPDATE PagerGroup SET EscalateAfterMinutes = 1 WHERE ID = 2");
     RememberedValues::setValue("Remember", "ResidentSortRule", "1");
     const ReportDocument report = layOut(log, rptPagerGroupCallPoints::forGroup(log.db(), 1));
     EXPECT_EQ(report.caption, "Call Points for Pager Group");
@@ -189,6 +196,9 @@ TEST(PagerGroupCallPointsLayout, EachMemberOnceWithAllItsGroupsMarkedAndDisabled
     EXPECT_THAT(texts(report, "txtResident"), ElementsAre("O'Brien, Mary", "Smith, John"));
     EXPECT_THAT(texts(report, "txtName"),
                 ElementsAre("Day staff *", "Night staff", "Day staff *", "Nurses"));
+    EXPECT_THAT(texts(report, "txtEscalateAfter"),
+                ElementsAre("paged at once", "paged after 1 minute", "paged at once",
+                            "paged after 6 minutes"));
     const auto names = report.pages[0].named("txtName");
     EXPECT_EQ(names[0]->color, QColor(Qt::black));
     EXPECT_EQ(names[1]->color, QColor(255, 0, 0));

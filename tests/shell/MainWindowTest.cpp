@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "WidgetInput.h"
+#include "ctlAlarmBanner.h"
 #include "ctlPage.h"
 
 #include "AdministratorMode.h"
@@ -392,6 +393,36 @@ TEST_F(MainWindowTest, TheDebugWindowShowsLinesAndAClickEmptiesIt) {
     window->toggleDebugMode();
     WriteDebugLine("not shown");
     EXPECT_TRUE(window->debugWindow()->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ACallThatReachesNobodyRaisesTheRedBannerUntilAClickAndItsEnd) {
+    database.execute("INSERT INTO CallPoints (Value, DisplayValue, IsPersonalisedCallpoint) "
+                     "VALUES ('0130', 'Room 12', 0)");
+    loadWindow();
+    window->show();
+    ctlAlarmBanner* banner = window->alarmBanner;
+    EXPECT_FALSE(banner->isVisible());
+
+    call("NN0130\r");
+    tick(3);
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_EQ(banner->text(), "Room 12 is calling and no pager can be reached: it has no pager "
+                              "group - click to acknowledge");
+    // Across the window, above the calls.
+    EXPECT_LT(banner->geometry().bottom(), window->activePagesCaption()->geometry().top());
+    EXPECT_GT(banner->width(), window->width() / 2);
+
+    WidgetInput::click(banner);
+    EXPECT_TRUE(engine->alarmBanner().acknowledged);
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_TRUE(banner->text().endsWith("(acknowledged)"));
+
+    call("NC0130\r");
+    EXPECT_FALSE(banner->isVisible());
 }
 
 } // namespace

@@ -262,6 +262,11 @@ TEST_F(PagersWindowTest, TheScheduleBoxEnablesTheTimesAndTheGraphs) {
     type("txtScheduleEndTime", "19:00");
     EXPECT_EQ(day->Item(0), "07:00~19:00");
     EXPECT_EQ(control<DayTimeIntervalsGraph>("GraphGroupSchedule")->Item(0), "07:00~19:00");
+    // Resting on the band tells the group, its hours and when it is paged.
+    type("txtEscalateAfterMinutes", "3");
+    EXPECT_EQ(day->toolTipAt(QPoint(day->width() / 2, 6)),
+              "Carers: 07:00 to 19:00, paged after 3 minutes");
+    EXPECT_EQ(day->toolTipAt(QPoint(day->width() / 2, day->height() - 1)), "");
 
     box->click();
     EXPECT_FALSE(control("txtScheduleStartTime")->isEnabled());
@@ -291,8 +296,8 @@ TEST_F(PagersWindowTest, OutsideAdministratorModeNothingCanBeEdited) {
     open();
     for (const char* name :
          {"cmdAddGroup", "cmdAddPager", "cmdRemove", "txtIntervalBetweenPages", "txtMaxRepeatPages",
-          "chkIsScheduled", "txtScheduleStartTime", "txtScheduleEndTime", "cboPagerUser",
-          "txtPagerDescription", "txtPagerCapCode", "chkPagerSystemMessages"})
+          "txtEscalateAfterMinutes", "chkIsScheduled", "txtScheduleStartTime", "txtScheduleEndTime",
+          "cboPagerUser", "txtPagerDescription", "txtPagerCapCode", "chkPagerSystemMessages"})
         EXPECT_FALSE(control(name)->isEnabled()) << name;
     EXPECT_TRUE(control("cmdReport")->isEnabled());
     EXPECT_TRUE(control("cmdSave")->isEnabled());
@@ -319,6 +324,23 @@ TEST_F(PagersWindowTest, GroupAndPagerFieldsAreSavedWhenLeft) {
     EXPECT_EQ(column("PagerGroup", "PageInterval", group).toInt(), 90);
     type("txtMaxRepeatPages", "0");
     EXPECT_EQ(column("PagerGroup", "MaximumRepageNumber", group).toInt(), 0);
+
+    // Whole minutes from 0 to four hours.
+    EXPECT_EQ(control<QLineEdit>("txtEscalateAfterMinutes")->text(), "0");
+    type("txtEscalateAfterMinutes", "240");
+    EXPECT_FALSE(isRed(control("txtEscalateAfterMinutes")));
+    EXPECT_EQ(column("PagerGroup", "EscalateAfterMinutes", group).toInt(), 240);
+    type("txtEscalateAfterMinutes", "3");
+    for (const QString bad : {"241", "-1", "2.5", "soon", ""}) {
+        type("txtEscalateAfterMinutes", bad);
+        EXPECT_TRUE(isRed(control("txtEscalateAfterMinutes"))) << bad.toStdString();
+    }
+    EXPECT_EQ(column("PagerGroup", "EscalateAfterMinutes", group).toInt(), 3);
+    // Shown again, the field holds what was stored, in black.
+    select("G" + QString::number(group));
+    window->save();
+    EXPECT_EQ(control<QLineEdit>("txtEscalateAfterMinutes")->text(), "3");
+    EXPECT_FALSE(isRed(control("txtEscalateAfterMinutes")));
 
     const QString key = "P" + QString::number(pager);
     EXPECT_EQ(node(key)->foreground(0).color(), QColor(255, 0, 0));
