@@ -63,6 +63,21 @@ QSqlDatabase open(const QString& path, const QString& connectionName) {
     return db;
 }
 
+QSqlDatabase openReadOnly(const QString& path, const QString& connectionName) {
+    if (!QFileInfo::exists(path))
+        throw DatabaseError("The database file " + path + " does not exist.");
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connectionName);
+    db.setDatabaseName(path);
+    db.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000");
+    if (!db.open()) {
+        const QString error = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw DatabaseError("The database " + path + " could not be opened: " + error);
+    }
+    return db;
+}
+
 void createSchema(const QSqlDatabase& db) {
     QFile file(":/schema/schema.sql");
     if (!file.open(QIODevice::ReadOnly))

@@ -13,6 +13,10 @@ namespace Database {
 // survives a power cut). The file must already exist; a file that is not a database fails here.
 QSqlDatabase open(const QString& path, const QString& connectionName = QString());
 
+// A second, read-only connection to the file for a worker thread: it reads beside the engine's
+// writes (WAL) and can never change the home's data.
+QSqlDatabase openReadOnly(const QString& path, const QString& connectionName);
+
 // Creates a new database file holding the complete current schema. Refuses an existing file.
 void createFile(const QString& path);
 
