@@ -3,7 +3,6 @@
 #include "DatabaseError.h"
 #include "GroupCopyMark.h"
 #include "GroupCopyWorker.h"
-#include "clsSettings.h"
 
 #include <QThread>
 
@@ -25,18 +24,9 @@ GroupCopyService::~GroupCopyService() {
 void GroupCopyService::reload() {
     GroupSettings settings;
     try {
-        clsSettings rows;
-        rows.Init(m_home);
-        rows.Load();
-        if (rows.Count() > 0) {
-            clsSettingsItem& item = rows.SelectedItem();
-            settings = GroupSettings::from(item);
-            if (settings.isConfigured() && settings.homeId.isEmpty()) {
-                settings.saveTo(item);
-                rows.Save();
-                settings.homeId = item.GroupHomeId();
-            }
-        }
+        settings = GroupSettings::load(m_home);
+        if (settings.isConfigured() && settings.homeId.isEmpty())
+            settings = GroupSettings::store(m_home, settings);
     } catch (const DatabaseError& e) {
         m_debug("Group: the settings could not be read: " + e.message());
         return;

@@ -1,5 +1,7 @@
 #include "GroupSettings.h"
 
+#include "DatabaseError.h"
+#include "clsSettings.h"
 #include "clsSettingsItem.h"
 
 #include <QUuid>
@@ -16,6 +18,24 @@ GroupSettings GroupSettings::from(const clsSettingsItem& settings) {
     result.homeId = settings.GroupHomeId();
     result.shareResidentNames = settings.GroupShareResidentNames();
     return result;
+}
+
+GroupSettings GroupSettings::load(const QSqlDatabase& home) {
+    clsSettings rows;
+    rows.Init(home);
+    rows.Load();
+    return rows.Count() > 0 ? from(rows.SelectedItem()) : GroupSettings{};
+}
+
+GroupSettings GroupSettings::store(const QSqlDatabase& home, const GroupSettings& settings) {
+    clsSettings rows;
+    rows.Init(home);
+    rows.Load();
+    if (rows.Count() == 0)
+        throw DatabaseError("The database has no settings row: Velmora has not been configured.");
+    settings.saveTo(rows.SelectedItem());
+    rows.Save();
+    return from(rows.SelectedItem());
 }
 
 void GroupSettings::saveTo(clsSettingsItem& settings) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,11 @@ struct GroupSettings {
     bool shareResidentNames = false;
 
     static GroupSettings from(const clsSettingsItem& settings);
+    // The settings row of a home database; a database without one reads as no group.
+    static GroupSettings load(const QSqlDatabase& home);
+    // Writes into the home database's settings row (saveTo, then Save) and returns what is now
+    // stored, identifier included. Throws DatabaseError, also when there is no settings row.
+    static GroupSettings store(const QSqlDatabase& home, const GroupSettings& settings);
     // Writes the group columns; a home that has no identifier yet gets one, once.
     void saveTo(clsSettingsItem& settings) const;
 

@@ -3,12 +3,14 @@
 #include "CsvFileError.h"
 #include "Database.h"
 #include "DatabaseError.h"
+#include "GroupSettings.h"
 #include "OnlineBackup.h"
 #include "ResidentsCsv.h"
 #include "UpgradeDatabase.h"
 #include "clsCallpoints.h"
 #include "clsResidents.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -28,6 +30,9 @@ int usage() {
            "       velmora-db export-callpoints PATH FILE | import-callpoints PATH FILE\n"
            "       velmora-db export-residents PATH FILE | import-residents PATH FILE "
            "--bulk|--modify\n"
+           "       velmora-db group-configure PATH --host HOST [--port 5432] --database NAME\n"
+           "                 --user ROLE [--password-file FILE] [--tls prefer] --home-name NAME\n"
+           "                 [--share-names yes|no] | group-configure PATH --off\n"
            "  create   writes a new database with the current schema (never over a file)\n"
            "  upgrade  takes an existing database to the current schema version\n"
            "  check    runs the integrity check and prints the version and row counts\n"
@@ -196,6 +201,63 @@ int residentsFile(const QString& command, const QString& path, const QString& fi
     return result;
 }
 
+// The group settings from the options, over what the database holds now.
+int groupConfigure(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.addOptions({{"host", "", "HOST"},
+                       {"port", "", "PORT"},
+                       {"database", "", "NAME"},
+                       {"user", "", "ROLE"},
+                       {"password-file", "", "FILE"},
+                       {"tls", "", "MODE"},
+                       {"home-name", "", "NAME"},
+                       {"share-names", "", "yes|no"},
+                       {"off", ""}});
+    parser.addPositionalArgument("path", "");
+    if (!parser.parse(QStringList{"velmora-db"} + args) || parser.positionalArguments().size() != 1)
+        return usage();
+    const QString path = parser.positionalArguments().first();
+    if (!QFileInfo(path).isFile())
+        return fail("The database file " + path + " does not exist.");
+    int result = 0;
+    {
+        const QSqlDatabase db = Database::open(path, "velmora-db");
+        GroupSettings settings = GroupSettings::load(db);
+        if (parser.isSet("off"))
+            settings.host.clear();
+        const std::pair<const char*, QString*> texts[] = {
+            {"host", &settings.host},   {"database", &settings.database},
+            {"user", &settings.user},   {"password-file", &settings.passwordFile},
+            {"tls", &settings.tlsMode}, {"home-name", &settings.homeName}};
+        for (const auto& [option, value] : texts) {
+            if (parser.isSet(option))
+                *value = parser.value(option);
+        }
+        bool portOk = true;
+        if (parser.isSet("port"))
+            settings.port = parser.value("port").toInt(&portOk);
+        const QString share = parser.value("share-names");
+        if (parser.isSet("share-names") && share != "yes" && share != "no")
+            result = fail("--share-names is yes or no.");
+        settings.shareResidentNames =
+            parser.isSet("share-names") ? share == "yes" : settings.shareResidentNames;
+        const QString problem = portOk ? settings.problem() : "The port must be a number.";
+        if (result == 0 && !problem.isEmpty())
+            result = fail(problem);
+        if (result == 0) {
+            settings = GroupSettings::store(db, settings);
+            if (settings.isConfigured())
+                out << "group " << settings.host << ":" << settings.port << "/" << settings.database
+                    << " as " << settings.user << ", home \"" << settings.homeName << "\" ("
+                    << settings.homeId << ")\n";
+            else
+                out << "group copy off\n";
+        }
+    }
+    QSqlDatabase::removeDatabase("velmora-db");
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -212,6 +274,14 @@ int main(int argc, char** argv) {
         return residentsFile(args[0], args[1], args[2],
                              args[3] == "--bulk" ? ResidentsCsv::ImportMode::Bulk
                                                  : ResidentsCsv::ImportMode::Modify);
+    if (!args.isEmpty() && args[0] == "group-configure") {
+        try {
+            return groupConfigure(args.mid(1));
+        } catch (const DatabaseError& e) {
+            QSqlDatabase::removeDatabase("velmora-db");
+            return fail(e.message());
+        }
+    }
     if (args.size() != 2)
         return usage();
     const QString command = args[0];
