@@ -86,6 +86,30 @@ GroupCopier::GroupCopier(const QSqlDatabase& home, const QSqlDatabase& central,
     : m_home(home), m_central(central), m_settings(std::move(settings)), m_mark(mark),
       m_batch(batch) {}
 
+GroupCopyStatus GroupCopier::copyHome(const QSqlDatabase& home) {
+    GroupSettings settings = GroupSettings::load(home);
+    if (!settings.isConfigured())
+        throw DatabaseError("The home belongs to no group: see velmora-db group-configure.");
+    if (const QString problem = settings.problem(); !problem.isEmpty())
+        throw DatabaseError(problem);
+    if (settings.homeId.isEmpty())
+        settings = GroupSettings::store(home, settings);
+    const QString connection = "group-copy-home";
+    GroupCopyMark mark = GroupCopyMark::read(home);
+    try {
+        GroupCopier copier(home, CentralConnection::open(settings, connection), settings, mark);
+        copier.copy([&](const GroupCopyMark& done) {
+            done.write(home);
+            mark = done;
+        });
+    } catch (const DatabaseError&) {
+        CentralConnection::close(connection);
+        throw;
+    }
+    CentralConnection::close(connection);
+    return backlog(home, mark);
+}
+
 void GroupCopier::copy(const std::function<void(const GroupCopyMark&)>& committed) {
     if (!m_registered) {
         registerHome();

@@ -28,6 +28,11 @@ public:
     GroupCopier(const QSqlDatabase& home, const QSqlDatabase& central, GroupSettings settings,
                 GroupCopyMark mark, GroupCopyBatch batch = {});
 
+    // Everything the home database waits to copy, at once, on this thread, as the settings row
+    // says; the mark is written after every batch. For a home whose program is not running.
+    // Throws DatabaseError.
+    static GroupCopyStatus copyHome(const QSqlDatabase& home);
+
     // Copies everything that waits. committed is told the mark after each committed batch.
     void copy(const std::function<void(const GroupCopyMark&)>& committed);
 

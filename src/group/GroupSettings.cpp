@@ -48,7 +48,7 @@ void GroupSettings::saveTo(clsSettingsItem& settings) const {
     settings.setGroupHomeName(homeName.trimmed());
     settings.setGroupShareResidentNames(shareResidentNames);
     // The identifier keys every copied row: once made it never changes, whatever else does.
-    if (settings.GroupHomeId().isEmpty())
+    if (isConfigured() && settings.GroupHomeId().isEmpty())
         settings.setGroupHomeId(homeId.isEmpty() ? newHomeId() : homeId);
 }
 

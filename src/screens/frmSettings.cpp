@@ -3,6 +3,7 @@
 #include "AdministratorPassword.h"
 #include "DebugLog.h"
 #include "FormatString.h"
+#include "GroupSettingsPage.h"
 #include "MainWindowLink.h"
 #include "PagerMacroEditor.h"
 #include "RememberedValues.h"
@@ -61,6 +62,11 @@ frmSettings::frmSettings(Services services, QWidget* parent)
     // 2. About.
     ui->lblProductName->setText(m_services.applicationTitle);
     ui->lblVersionNumber->setText(m_services.version);
+    // The care group's page, a page of its own.
+    m_groupPage = new GroupSettingsPage;
+    m_groupPage->setObjectName("picSelectionGroup");
+    ui->tabSelection->tabBar()->setTabData(ui->tabSelection->addTab(m_groupPage, "Group"),
+                                           QStringLiteral("group"));
     // 3. and 4.
     loadSettings();
     connectSettingsFields();
@@ -101,14 +107,17 @@ void frmSettings::loadSettings() {
     m_settings.Init(m_services.db);
     try {
         m_settings.Load();
-        if (clsSettingsItem* settings = settingsRow())
+        if (clsSettingsItem* settings = settingsRow()) {
             showSettings(*settings);
+            m_groupPage->show(GroupSettings::from(*settings));
+        }
     } catch (const std::exception& e) {
         m_settings.Clear();
         showError(QStringLiteral("The settings could not be read."), e);
     }
     // Without a settings row there is nothing to edit but the ports.
-    for (QWidget* page : {ui->picSelection_1, ui->picSelection_3})
+    for (QWidget* page :
+         {ui->picSelection_1, ui->picSelection_3, static_cast<QWidget*>(m_groupPage)})
         page->setEnabled(settingsRow() != nullptr);
     ui->chkPagerHandshakeSupport->setEnabled(settingsRow() != nullptr);
 }
@@ -251,11 +260,20 @@ bool frmSettings::apply() {
     // A port the lines could not open is refused before anything is stored.
     if (!portsAreValid())
         return false;
+    const GroupSettings group = m_groupPage->settings();
+    if (const QString problem = group.problem(); settingsRow() && !problem.isEmpty()) {
+        ui->tabSelection->setCurrentWidget(m_groupPage);
+        m_services.prompt.message(windowTitle(), problem, UserPrompt::Icon::Exclamation);
+        return false;
+    }
     RememberedValues::SaveRememberedPort(DsdPortKind, ui->txtPort->port());
     RememberedValues::SaveRememberedPort(PagerPortKind, ui->txtPagerCommPort->port());
     try {
-        if (settingsRow())
+        if (clsSettingsItem* settings = settingsRow()) {
+            group.saveTo(*settings);
             m_settings.Save();
+            m_groupPage->show(GroupSettings::from(*settings));
+        }
     } catch (const std::exception& e) {
         showError(QStringLiteral("The settings could not be saved."), e);
         return false;

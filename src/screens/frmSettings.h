@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class GroupSettingsPage;
 class MainWindowLink;
 class PagerMacroEditor;
 class QLineEdit;
@@ -70,4 +71,5 @@ private:
     clsSettings m_settings;
     clsPagerMacro m_macros;
     bool m_programEnded = false;
+    GroupSettingsPage* m_groupPage = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "DebugLog.h"
 #include "EngineReporter.h"
 #include "EventLoopPause.h"
+#include "GroupCopyService.h"
 #include "PagingEngine.h"
 #include "QtSerialLine.h"
 #include "SingleInstance.h"
@@ -95,6 +96,10 @@ int HeadlessHost::run(const QStringList& arguments) {
                      &QCoreApplication::quit);
     engine.start();
     WriteDebugLine("Velmora runs without windows on " + path);
+    // The copy to the care group's central database, when one is configured; its state is a
+    // debug line at every change.
+    GroupCopyService group(db, WriteDebugLine);
+    group.reload();
     const int status = QCoreApplication::exec();
     engine.stop();
     WriteDebugLine(QStringLiteral("Velmora stopped"));

@@ -86,6 +86,10 @@ public:
     void resetResiSeed();
     void refreshTiles();
 
+    // The care group copy's state in the status bar, from its first report on; hidden while the
+    // home belongs to no group.
+    void showGroupState(const QString& text, bool configured, bool working);
+
     void reloadCallPointsAndResidents() override;
     void reloadSettings() override;
     void reloadMacros() override;
@@ -125,12 +129,15 @@ public:
     QLabel* lblDsdLine = nullptr;
     QLabel* lblPagerLine = nullptr;
     QLabel* lblCallLog = nullptr;
+    QLabel* lblGroup = nullptr;
     // Made on first use.
     QLabel* lblPageSent = nullptr;
 
 signals:
     // The exit command has unloaded every window; the program should end now.
     void programEnded();
+    // The settings window applied its changes: whatever reads the settings row reads it again.
+    void settingsApplied();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

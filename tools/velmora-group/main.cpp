@@ -2,7 +2,9 @@
 // login roles of its homes and report readers.
 #include "CentralConnection.h"
 #include "CentralSchema.h"
+#include "Database.h"
 #include "DatabaseError.h"
+#include "GroupCopier.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,16 +19,25 @@ QTextStream err(stderr);
 const char* const Usage =
     "Usage: velmora-group init|upgrade|check --pg CONNINFO\n"
     "       velmora-group add-home|add-reader --pg CONNINFO --role NAME --password-file FILE\n"
+    "       velmora-group copy --db PATH\n"
     "  CONNINFO is a libpq connection text, for example \"host=db.example port=5432 "
     "dbname=velmora user=postgres\"\n"
     "  init        creates the central schema and the roles velmora_home and velmora_reader\n"
     "  upgrade     takes the central schema to this program's version\n"
     "  check       prints the version and whatever is missing; exit status 1 when anything is\n"
     "  add-home    a login role for one home: it may write only its own home's rows\n"
-    "  add-reader  a login role for reports: it may read every home and write nothing\n";
+    "  add-reader  a login role for reports: it may read every home and write nothing\n"
+    "  copy        copies what a home database has not yet copied to its group, now (the\n"
+    "              program does this by itself while it runs)\n";
 
 int run(const QCommandLineParser& args) {
     const QStringList positional = args.positionalArguments();
+    if (positional == QStringList{"copy"} && args.isSet("db")) {
+        const GroupCopyStatus status =
+            GroupCopier::copyHome(Database::open(args.value("db"), "velmora-group-home"));
+        out << status.text() << "\n";
+        return 0;
+    }
     if (positional.size() != 1 || !args.isSet("pg")) {
         err << Usage;
         return 2;
@@ -70,10 +81,11 @@ int run(const QCommandLineParser& args) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser args;
-    args.addOptions({{"pg", "The central database (libpq connection text).", "CONNINFO"},
+    args.addOptions({{"db", "A home's database file (copy).", "PATH"},
+                     {"pg", "The central database (libpq connection text).", "CONNINFO"},
                      {"role", "The login role to add.", "NAME"},
                      {"password-file", "A file whose first line is the role's password.", "FILE"}});
-    args.addPositionalArgument("command", "init, upgrade, check, add-home or add-reader");
+    args.addPositionalArgument("command", "init, upgrade, check, add-home, add-reader or copy");
     if (!args.parse(app.arguments())) {
         err << "velmora-group: " << args.errorText() << "\n" << Usage;
         return 2;
@@ -86,5 +98,6 @@ int main(int argc, char** argv) {
         status = 1;
     }
     CentralConnection::close("velmora-group");
+    QSqlDatabase::removeDatabase("velmora-group-home");
     return status;
 }

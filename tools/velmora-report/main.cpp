@@ -1,5 +1,6 @@
 // velmora-report: writes any report to a file, for scheduled jobs on the headless box.
 #include "CallPointFilter.h"
+#include "CentralConnection.h"
 #include "Database.h"
 #include "DatabaseError.h"
 #include "ReportData.h"
@@ -8,6 +9,7 @@
 #include "ReportFileExport.h"
 #include "rptActivityDetail.h"
 #include "rptActivityOverview.h"
+#include "rptGroupResponse.h"
 #include "rptListCallPoints.h"
 #include "rptPagerGroupCallPoints.h"
 
@@ -28,6 +30,8 @@ const char* const Usage =
     "       velmora-report --db PATH --out FILE --report detail --trans ID\n"
     "       velmora-report --db PATH --out FILE --report callpoints [--without-group]\n"
     "       velmora-report --db PATH --out FILE --report group --group ID\n"
+    "       velmora-report --pg CONNINFO --out FILE --report group-response --from TIME --to TIME\n"
+    "                      [--homes \"Rosewood,Elm House\"]   (the care group's central database)\n"
     "  The format follows FILE's ending: .pdf .rtf .txt .xls .htm .tif\n";
 
 // A refused request: its message, and the exit status that says what kind of refusal it was.
@@ -64,6 +68,20 @@ std::unique_ptr<ReportLayout> layoutFor(const QCommandLineParser& args, const QS
         period.callPointCodes = filter.codes();
         return std::make_unique<rptActivityOverview>(period);
     }
+    if (report == "group-response") {
+        if (!args.isSet("pg"))
+            throw Refusal{"--report group-response reads the central database: give --pg.", 2};
+        const QDateTime from = timeOption(args, "from");
+        const QDateTime to = timeOption(args, "to");
+        if (from > to)
+            throw Refusal{"--from is after --to.", 2};
+        QStringList homes;
+        for (const QString& home : args.value("homes").split(',', Qt::SkipEmptyParts))
+            homes << home.trimmed();
+        return std::make_unique<rptGroupResponse>(from, to, homes);
+    }
+    if (args.isSet("pg"))
+        throw Refusal{"Only --report group-response reads the central database.", 2};
     if (report == "detail")
         return std::make_unique<rptActivityDetail>(idOption(args, "trans"));
     if (report == "callpoints")
@@ -71,11 +89,11 @@ std::unique_ptr<ReportLayout> layoutFor(const QCommandLineParser& args, const QS
     if (report == "group")
         return std::make_unique<rptPagerGroupCallPoints>(
             rptPagerGroupCallPoints::forGroup(db, idOption(args, "group")));
-    throw Refusal{"--report must be overview, detail, callpoints or group.", 2};
+    throw Refusal{"--report must be overview, detail, callpoints, group or group-response.", 2};
 }
 
 int run(const QCommandLineParser& args) {
-    if (!args.isSet("db") || !args.isSet("out") || !args.isSet("report")) {
+    if (args.isSet("db") == args.isSet("pg") || !args.isSet("out") || !args.isSet("report")) {
         err << Usage;
         return 2;
     }
@@ -83,7 +101,9 @@ int run(const QCommandLineParser& args) {
     const std::unique_ptr<ReportExporter> exporter = ReportFileExport::exporterFor(fileName);
     if (!exporter)
         throw Refusal{"Invalid File Name", 2};
-    const QSqlDatabase db = Database::open(args.value("db"), "velmora-report");
+    const QSqlDatabase db = args.isSet("pg")
+                                ? CentralConnection::open(args.value("pg"), "velmora-report")
+                                : Database::open(args.value("db"), "velmora-report");
     const std::unique_ptr<ReportLayout> layout = layoutFor(args, db);
     const std::optional<ReportData> rows = ReportData::fetch(db, layout->query());
     const ReportDocument document = ReportEngine::run(*layout, *rows, QDateTime::currentDateTime());
@@ -102,13 +122,15 @@ int main(int argc, char* argv[]) {
     QCommandLineParser args;
     args.addOptions({{"db", "The database file.", "PATH"},
                      {"out", "The file to write.", "FILE"},
-                     {"report", "overview, detail, callpoints or group.", "NAME"},
-                     {"from", "First call start of the overview.", "TIME"},
-                     {"to", "Last call start of the overview.", "TIME"},
+                     {"report", "overview, detail, callpoints, group or group-response.", "NAME"},
+                     {"from", "First call start of the period.", "TIME"},
+                     {"to", "Last call start of the period.", "TIME"},
                      {"callpoints", "Call point numbers of the overview.", "LIST"},
                      {"trans", "The call (TransID) of the detail report.", "ID"},
                      {"without-group", "Only call points in no pager group."},
-                     {"group", "The pager group (ID) of the group report.", "ID"}});
+                     {"group", "The pager group (ID) of the group report.", "ID"},
+                     {"pg", "The care group's central database (libpq text).", "CONNINFO"},
+                     {"homes", "Home names of the group-response report.", "LIST"}});
     if (!args.parse(app.arguments())) {
         err << "velmora-report: " << args.errorText() << "\n" << Usage;
         return 2;
