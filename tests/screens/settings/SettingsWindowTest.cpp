@@ -21,16 +21,18 @@ using SettingsWindowTest = SettingsFixture;
 TEST_F(SettingsWindowTest, OpensOnTheAboutPageWithTheStoredSettings) {
     open();
     auto* tabs = field<QTabWidget>("tabSelection");
-    ASSERT_EQ(tabs->count(), 5);
+    ASSERT_EQ(tabs->count(), 6);
     QStringList captions, keys;
     for (int i = 0; i < tabs->count(); ++i) {
         captions << tabs->tabText(i);
         keys << tabs->tabBar()->tabData(i).toString();
     }
     EXPECT_EQ(captions,
-              QStringList({"About", "Settings", "Communications", "Messaging", "Control Macros"}));
+              QStringList({"About", "Settings", "Communications", "Messaging", "Control Macros",
+                           "Group"}));
     EXPECT_EQ(keys,
-              QStringList({"about", "settings", "communications", "messaging", "pagermacros"}));
+              QStringList({"about", "settings", "communications", "messaging", "pagermacros",
+                           "group"}));
     EXPECT_EQ(tabs->currentWidget()->objectName(), "picSelection_0");
     window->showPage("messaging");
     EXPECT_EQ(tabs->currentWidget()->objectName(), "picSelection_3");
