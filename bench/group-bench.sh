@@ -8,7 +8,8 @@
 set -eu
 BIN=$(cd "${1:-build}/bin" && pwd)
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
-WORK=$(mktemp -d /tmp/velmora-group-bench.XXXXXX)
+# No "." in the folder: the report tool refuses such file names, as the export window does.
+WORK=$(mktemp -d /tmp/velmora-group-bench-XXXXXX)
 PORT=$(( 20000 + $$ % 20000 ))
 AS=""
 if [ "$(id -u)" = 0 ]; then
