@@ -32,6 +32,13 @@ void CreatePagerMacroTable(const QSqlDatabase& db) {
             "CONSTRAINT PrimaryKey UNIQUE (IsEnabled, ToolbarDisplayAs, Macro1, Macro2))");
 }
 
+void CreateGroupCopyStateTable(const QSqlDatabase& db) {
+    Database::execute(db, "CREATE TABLE GroupCopyState ("
+                          "LastTransID INTEGER NOT NULL, "
+                          "LastPageID INTEGER NOT NULL)");
+    Database::execute(db, "INSERT INTO GroupCopyState (LastTransID, LastPageID) VALUES (0, 0)");
+}
+
 void CreateCallLogIndexes(const QSqlDatabase& db) {
     if (Database::tableExists(db, "CallTransactions"))
         Database::execute(db, "CREATE INDEX IF NOT EXISTS CallTransactionsCallStart "
@@ -220,6 +227,8 @@ int UpgradeDatabase(const QSqlDatabase& db) {
                                   "GroupShareResidentNames = 0");
         });
     }
+    if (item.DatabaseVersion() == 16)
+        runStep(db, settings, 17, [&] { CreateGroupCopyStateTable(db); });
     // The activity reports' indexes change no result, so they need no version of their own.
     try {
         CreateCallLogIndexes(db);

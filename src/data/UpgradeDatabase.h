@@ -5,7 +5,7 @@
 #include <QSqlDatabase>
 
 // The schema version this build expects.
-constexpr int CurrentDatabaseVersion = 16;
+constexpr int CurrentDatabaseVersion = 17;
 
 // A schema step that failed. Nothing of that step is left behind: the step and its version save
 // run in one transaction, so the next start runs it again from a clean state.
@@ -26,6 +26,10 @@ int UpgradeDatabase(const QSqlDatabase& db);
 
 void CreateCallPointsPagerGroupsTable(const QSqlDatabase& db);
 void CreatePagerMacroTable(const QSqlDatabase& db);
+// How far the call log has been copied to the care group's central database: one row, kept in
+// its own table so that the copy's frequent note never touches the settings row the settings
+// window edits.
+void CreateGroupCopyStateTable(const QSqlDatabase& db);
 // The indexes a year of calls needs for the activity reports (calls by start, pages by call),
 // on whichever of the two log tables the file has.
 void CreateCallLogIndexes(const QSqlDatabase& db);

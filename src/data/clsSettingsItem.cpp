@@ -185,3 +185,66 @@ QString clsSettingsItem::PagerProtocolOptions() const {
 void clsSettingsItem::setPagerProtocolOptions(const QString& value) {
     SetFieldValue("PagerProtocolOptions", value);
 }
+
+QString clsSettingsItem::GroupHost() const {
+    return GetFieldValue("GroupHost", "").toString();
+}
+void clsSettingsItem::setGroupHost(const QString& value) {
+    SetFieldValue("GroupHost", value);
+}
+
+qint32 clsSettingsItem::GroupPort() const {
+    return GetFieldValue("GroupPort", 5432).toInt();
+}
+void clsSettingsItem::setGroupPort(qint32 value) {
+    SetFieldValue("GroupPort", value);
+}
+
+QString clsSettingsItem::GroupDatabase() const {
+    return GetFieldValue("GroupDatabase", "").toString();
+}
+void clsSettingsItem::setGroupDatabase(const QString& value) {
+    SetFieldValue("GroupDatabase", value);
+}
+
+QString clsSettingsItem::GroupUser() const {
+    return GetFieldValue("GroupUser", "").toString();
+}
+void clsSettingsItem::setGroupUser(const QString& value) {
+    SetFieldValue("GroupUser", value);
+}
+
+QString clsSettingsItem::GroupPasswordFile() const {
+    return GetFieldValue("GroupPasswordFile", "").toString();
+}
+void clsSettingsItem::setGroupPasswordFile(const QString& value) {
+    SetFieldValue("GroupPasswordFile", value);
+}
+
+QString clsSettingsItem::GroupTlsMode() const {
+    return GetFieldValue("GroupTlsMode", "prefer").toString();
+}
+void clsSettingsItem::setGroupTlsMode(const QString& value) {
+    SetFieldValue("GroupTlsMode", value);
+}
+
+QString clsSettingsItem::GroupHomeName() const {
+    return GetFieldValue("GroupHomeName", "").toString();
+}
+void clsSettingsItem::setGroupHomeName(const QString& value) {
+    SetFieldValue("GroupHomeName", value);
+}
+
+QString clsSettingsItem::GroupHomeId() const {
+    return GetFieldValue("GroupHomeId", "").toString();
+}
+void clsSettingsItem::setGroupHomeId(const QString& value) {
+    SetFieldValue("GroupHomeId", value);
+}
+
+bool clsSettingsItem::GroupShareResidentNames() const {
+    return DbValue::toBool(GetFieldValue("GroupShareResidentNames", 0));
+}
+void clsSettingsItem::setGroupShareResidentNames(bool value) {
+    SetFieldValue("GroupShareResidentNames", DbValue::fromBool(value));
+}

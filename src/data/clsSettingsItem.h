@@ -64,6 +64,25 @@ public:
     void setPagerProtocol(qint16 value);
     QString PagerProtocolOptions() const;
     void setPagerProtocolOptions(const QString& value);
+    // The care group's central database.
+    QString GroupHost() const;
+    void setGroupHost(const QString& value);
+    qint32 GroupPort() const;
+    void setGroupPort(qint32 value);
+    QString GroupDatabase() const;
+    void setGroupDatabase(const QString& value);
+    QString GroupUser() const;
+    void setGroupUser(const QString& value);
+    QString GroupPasswordFile() const;
+    void setGroupPasswordFile(const QString& value);
+    QString GroupTlsMode() const;
+    void setGroupTlsMode(const QString& value);
+    QString GroupHomeName() const;
+    void setGroupHomeName(const QString& value);
+    QString GroupHomeId() const;
+    void setGroupHomeId(const QString& value);
+    bool GroupShareResidentNames() const;
+    void setGroupShareResidentNames(bool value);
 
 private:
     QTime timeOfDay(const QString& column) const;

@@ -23,6 +23,8 @@ struct ReportField {
     double pointSize = 9;
     bool bold = false;
     QColor color = Qt::black;
+    // Filled behind the text when valid: the bars of a chart.
+    QColor background;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     // A call's TransID: clicking the field opens that call's detail.
     qint32 link = 0;

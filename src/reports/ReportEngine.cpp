@@ -107,6 +107,14 @@ void ReportEngine::place(const ReportBand& band, double top, ReportPage& page) c
         page.items.push_back(fill);
     }
     for (const ReportField& field : band.fields) {
+        if (field.background.isValid()) {
+            ReportItem bar;
+            bar.kind = ReportItem::Kind::Rect;
+            bar.rect = QRectF(MarginMm + field.x, top + field.y, field.width,
+                              field.height > 0 ? field.height : band.height - field.y);
+            bar.background = field.background;
+            page.items.push_back(bar);
+        }
         ReportItem item;
         item.kind = ReportItem::Kind::Text;
         item.rect = QRectF(MarginMm + field.x, top + field.y, field.width,

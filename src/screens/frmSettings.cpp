@@ -2,10 +2,11 @@
 
 #include "DebugLog.h"
 #include "FormatString.h"
+#include "GroupSettingsPage.h"
 #include "MainWindowLink.h"
 #include "PagerMacroEditor.h"
-#include "PasswordKeyDerivation.h"
 #include "PagerProtocolSettings.h"
+#include "PasswordKeyDerivation.h"
 #include "RememberedValues.h"
 #include "ResponseTargetSettings.h"
 #include "SelectAllOnEntry.h"
@@ -76,6 +77,11 @@ frmSettings::frmSettings(Services services, QWidget* parent)
     ui->lytCommunications->removeItem(ui->spcCommunications);
     ui->lytCommunications->addWidget(m_pagerProtocol, 5, 0, 1, 2);
     ui->lytCommunications->addItem(ui->spcCommunications, 6, 0);
+    // The care group's page, a page of its own.
+    m_groupPage = new GroupSettingsPage;
+    m_groupPage->setObjectName("picSelectionGroup");
+    ui->tabSelection->tabBar()->setTabData(ui->tabSelection->addTab(m_groupPage, "Group"),
+                                           QStringLiteral("group"));
     // 3. and 4.
     loadSettings();
     connectSettingsFields();
@@ -118,14 +124,17 @@ void frmSettings::loadSettings() {
     m_settings.Init(m_services.db);
     try {
         m_settings.Load();
-        if (clsSettingsItem* settings = settingsRow())
+        if (clsSettingsItem* settings = settingsRow()) {
             showSettings(*settings);
+            m_groupPage->show(GroupSettings::from(*settings));
+        }
     } catch (const std::exception& e) {
         m_settings.Clear();
         showError(QStringLiteral("The settings could not be read."), e);
     }
     // Without a settings row there is nothing to edit but the ports.
-    for (QWidget* page : {ui->picSelection_1, ui->picSelection_3})
+    for (QWidget* page :
+         {ui->picSelection_1, ui->picSelection_3, static_cast<QWidget*>(m_groupPage)})
         page->setEnabled(settingsRow() != nullptr);
     ui->chkPagerHandshakeSupport->setEnabled(settingsRow() != nullptr);
     findChild<WebSettingsPage*>()->showSettings();
@@ -273,11 +282,20 @@ bool frmSettings::apply() {
     // A port the lines could not open is refused before anything is stored.
     if (!portsAreValid())
         return false;
+    const GroupSettings group = m_groupPage->settings();
+    if (const QString problem = group.problem(); settingsRow() && !problem.isEmpty()) {
+        ui->tabSelection->setCurrentWidget(m_groupPage);
+        m_services.prompt.message(windowTitle(), problem, UserPrompt::Icon::Exclamation);
+        return false;
+    }
     RememberedValues::SaveRememberedPort(DsdPortKind, ui->txtPort->port());
     RememberedValues::SaveRememberedPort(PagerPortKind, ui->txtPagerCommPort->port());
     try {
-        if (settingsRow())
+        if (clsSettingsItem* settings = settingsRow()) {
+            group.saveTo(*settings);
             m_settings.Save();
+            m_groupPage->show(GroupSettings::from(*settings));
+        }
     } catch (const std::exception& e) {
         showError(QStringLiteral("The settings could not be saved."), e);
         return false;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class GroupSettingsPage;
 class MainWindowLink;
 class PagerMacroEditor;
 class PagerProtocolSettings;
@@ -72,4 +73,5 @@ private:
     clsPagerMacro m_macros;
     bool m_programEnded = false;
     PagerProtocolSettings* m_pagerProtocol = nullptr;
+    GroupSettingsPage* m_groupPage = nullptr;
 };

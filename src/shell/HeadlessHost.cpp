@@ -7,6 +7,7 @@
 #include "DebugLog.h"
 #include "EngineReporter.h"
 #include "EventLoopPause.h"
+#include "GroupCopyService.h"
 #include "PagingEngine.h"
 #include "QtSerialLine.h"
 #include "SingleInstance.h"
@@ -108,6 +109,10 @@ int HeadlessHost::run(const QString& databasePath) {
     WebHost web(engine, db, WriteDebugLine);
     web.start();
     WriteDebugLine("Velmora runs without windows on " + path);
+    // The copy to the care group's central database, when one is configured; its state is a
+    // debug line at every change.
+    GroupCopyService group(db, WriteDebugLine);
+    group.reload();
     const int status = QCoreApplication::exec();
     engine.stop();
     WriteDebugLine(QStringLiteral("Velmora stopped"));

@@ -229,6 +229,10 @@ void MDIMain::buildStatusBar() {
     statusBar()->addPermanentWidget(lblDsdLine);
     statusBar()->addPermanentWidget(lblPagerLine);
     statusBar()->addPermanentWidget(lblCallLog);
+    lblGroup = new QLabel;
+    lblGroup->setObjectName("lblGroup");
+    lblGroup->hide();
+    statusBar()->addPermanentWidget(lblGroup);
     statusBar()->addPermanentWidget(lblDate);
     statusBar()->addPermanentWidget(lblTime);
     m_clockTimer.setInterval(1000);
@@ -800,6 +804,16 @@ void MDIMain::reloadCallPointsAndResidents() {
 
 void MDIMain::reloadSettings() {
     m_services.engine.reloadSettings();
+    emit settingsApplied();
+}
+
+void MDIMain::showGroupState(const QString& text, bool configured, bool working) {
+    lblGroup->setText(text);
+    lblGroup->setVisible(configured);
+    // A copy that does not go is for the office to see to, not an alarm: paging goes on.
+    lblGroup->setStyleSheet(working ? QString()
+                                    : QStringLiteral("QLabel { background: #f0c36d; padding: 1px "
+                                                     "6px; }"));
 }
 
 void MDIMain::reloadMacros() {

@@ -89,6 +89,10 @@ public:
     void resetResiSeed();
     void refreshTiles();
 
+    // The care group copy's state in the status bar, from its first report on; hidden while the
+    // home belongs to no group.
+    void showGroupState(const QString& text, bool configured, bool working);
+
     void reloadCallPointsAndResidents() override;
     void reloadSettings() override;
     void reloadMacros() override;
@@ -129,6 +133,7 @@ public:
     QLabel* lblDsdLine = nullptr;
     QLabel* lblPagerLine = nullptr;
     QLabel* lblCallLog = nullptr;
+    QLabel* lblGroup = nullptr;
     // Made on first use.
     QLabel* lblPageSent = nullptr;
     // Across the window while a call can reach nobody.
@@ -137,6 +142,8 @@ public:
 signals:
     // The exit command has unloaded every window; the program should end now.
     void programEnded();
+    // The settings window applied its changes: whatever reads the settings row reads it again.
+    void settingsApplied();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

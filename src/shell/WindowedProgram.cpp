@@ -4,6 +4,7 @@
 #include "DebugLog.h"
 #include "DialogUserPrompt.h"
 #include "EventLoopPause.h"
+#include "GroupCopyService.h"
 #include "MDIMain.h"
 #include "MessageBoxReporter.h"
 #include "PagingEngine.h"
@@ -63,6 +64,14 @@ int WindowedProgram::runMainWindow(const QSqlDatabase& db, const QString& folder
     window.load();
     WebHost web(engine, db, WriteDebugLine);
     web.start();
+    GroupCopyService group(db, WriteDebugLine);
+    const auto showGroup = [&window](const GroupCopyStatus& status) {
+        window.showGroupState(status.text(), status.configured, status.cause.isEmpty());
+    };
+    QObject::connect(&group, &GroupCopyService::statusChanged, &window, showGroup);
+    QObject::connect(&window, &MDIMain::settingsApplied, &group, &GroupCopyService::reload);
+    group.reload();
+    showGroup(group.status());
     if (loaded)
         loaded(window);
     window.showAsPlaced();

@@ -84,6 +84,8 @@ public:
             run("ALTER TABLE Settings ADD COLUMN WebPort INTEGER DEFAULT 8747");
         if (version >= 16)
             run("ALTER TABLE Settings ADD COLUMN GroupPort INTEGER DEFAULT 5432");
+        if (version >= 17)
+            CreateGroupCopyStateTable(db());
         if (version >= 0)
             setVersion(version);
     }
@@ -136,6 +138,10 @@ void expectCurrent(const OldDatabase& old) {
     EXPECT_EQ(old.scalar("SELECT PagerProtocol FROM Settings").toInt(), 0);
     EXPECT_EQ(old.scalar("SELECT WebPort FROM Settings").toInt(), 8747);
     EXPECT_EQ(old.scalar("SELECT GroupPort FROM Settings").toInt(), 5432);
+    EXPECT_EQ(old.scalar("SELECT count(*) FROM GroupCopyState WHERE LastTransID = 0 AND "
+                         "LastPageID = 0")
+                  .toInt(),
+              1);
 }
 
 TEST(UpgradeDatabase, TakesTheSixColumnLayoutToTheCurrentVersion) {
@@ -169,7 +175,8 @@ TEST_P(UpgradeFromVersion, RunsEveryPendingStepInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOlderVersion, UpgradeFromVersion,
-                         ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+                         ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                           16));
 
 TEST(UpgradeDatabase, LeavesTheCurrentAndNewerVersionsUntouched) {
     for (int version : {CurrentDatabaseVersion, CurrentDatabaseVersion + 1}) {

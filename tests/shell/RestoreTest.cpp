@@ -197,6 +197,7 @@ TEST_F(RestoreTest, AnOlderBackupIsUpgradedAndOneThatCannotBeIsTakenBackOut) {
         for (const QString& column : later)
             Database::execute(db, "ALTER TABLE " + column.section('.', 0, 0) + " DROP COLUMN " +
                                       column.section('.', 1));
+        Database::execute(db, "DROP TABLE GroupCopyState");
     });
     // Version 9 in name only: the step to 10 finds its columns there and fails.
     const QString broken = makeBackup("broken.VelmoraBackup", version9);

@@ -3,6 +3,7 @@
 #include "CsvFileError.h"
 #include "Database.h"
 #include "DatabaseError.h"
+#include "GroupSettings.h"
 #include "OnlineBackup.h"
 #include "ResidentsCsv.h"
 #include "ToolCommandLine.h"
@@ -204,14 +205,70 @@ void declare(ToolCommandLine& commandLine) {
         "--bulk adds every line of FILE as a new resident, numbered on from the first line's ID; "
         "--modify changes the residents whose IDs are in FILE and adds the others. A bad line "
         "stops the import there; the lines before it stay imported.");
+    commandLine.addCommand(
+        "group-configure PATH --host=HOST --port=PORT --database=NAME --user=ROLE "
+        "--password-file=FILE --tls=MODE --home-name=NAME --share-names=yes|no --off",
+        "Sets the care group's central PostgreSQL database that the home's call log is copied "
+        "to, over what the database holds now; --off stops the copy.");
     commandLine.addOptions(
         {{"bulk", "With import-residents: every line is a new resident."},
-         {"modify", "With import-residents: known IDs are changed, the others added."}});
+         {"modify", "With import-residents: known IDs are changed, the others added."},
+         {"host", "With group-configure: the central server's host name.", "HOST"},
+         {"port", "With group-configure: its port (5432).", "PORT"},
+         {"database", "With group-configure: the central database.", "NAME"},
+         {"user", "With group-configure: the home's own role.", "ROLE"},
+         {"password-file", "With group-configure: the file holding the role's password.", "FILE"},
+         {"tls", "With group-configure: the TLS mode (prefer).", "MODE"},
+         {"home-name", "With group-configure: the home's name in the group's reports.", "NAME"},
+         {"share-names", "With group-configure: share residents' names (yes or no).", "yes|no"},
+         {"off", "With group-configure: copy nothing to the group any more."}});
     commandLine.addExitStatus(0, "The command was done.");
     commandLine.addExitStatus(1, "The file is missing, is no usable database or a CSV file "
                                  "could not be read or written, or check found damage; the "
                                  "reason is printed on standard error.");
-}
+
+    // The group settings from the options, over what the database holds now.
+    int groupConfigure(const ToolCommandLine& parser, const QString& path) {
+        if (!QFileInfo(path).isFile())
+            return fail("The database file " + path + " does not exist.");
+        int result = 0;
+        {
+            const QSqlDatabase db = Database::open(path, "velmora-db");
+            GroupSettings settings = GroupSettings::load(db);
+            if (parser.isSet("off"))
+                settings.host.clear();
+            const std::pair<const char*, QString*> texts[] = {
+                {"host", &settings.host},   {"database", &settings.database},
+                {"user", &settings.user},   {"password-file", &settings.passwordFile},
+                {"tls", &settings.tlsMode}, {"home-name", &settings.homeName}};
+            for (const auto& [option, value] : texts) {
+                if (parser.isSet(option))
+                    *value = parser.value(option);
+            }
+            bool portOk = true;
+            if (parser.isSet("port"))
+                settings.port = parser.value("port").toInt(&portOk);
+            const QString share = parser.value("share-names");
+            if (parser.isSet("share-names") && share != "yes" && share != "no")
+                result = fail("--share-names is yes or no.");
+            settings.shareResidentNames =
+                parser.isSet("share-names") ? share == "yes" : settings.shareResidentNames;
+            const QString problem = portOk ? settings.problem() : "The port must be a number.";
+            if (result == 0 && !problem.isEmpty())
+                result = fail(problem);
+            if (result == 0) {
+                settings = GroupSettings::store(db, settings);
+                if (settings.isConfigured())
+                    out << "group " << settings.host << ":" << settings.port << "/"
+                        << settings.database << " as " << settings.user << ", home \""
+                        << settings.homeName << "\" (" << settings.homeId << ")\n";
+                else
+                    out << "group copy off\n";
+            }
+        }
+        QSqlDatabase::removeDatabase("velmora-db");
+        return result;
+    }
 
 } // namespace
 
@@ -225,6 +282,14 @@ int main(int argc, char** argv) {
         return *status;
     const QStringList args = commandLine.positionalArguments();
     const QString command = args[0];
+    if (command == "group-configure") {
+        try {
+            return groupConfigure(commandLine, args[1]);
+        } catch (const DatabaseError& e) {
+            QSqlDatabase::removeDatabase("velmora-db");
+            return fail(e.message());
+        }
+    }
     const bool bulk = commandLine.isSet("bulk");
     if (command == "import-residents" && bulk == commandLine.isSet("modify"))
         return commandLine.usageError("import-residents takes one of --bulk and --modify.");

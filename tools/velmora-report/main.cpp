@@ -1,5 +1,6 @@
 // velmora-report: writes any report to a file, for scheduled jobs on the headless box.
 #include "CallPointFilter.h"
+#include "CentralConnection.h"
 #include "Database.h"
 #include "DatabaseError.h"
 #include "ReportData.h"
@@ -9,6 +10,7 @@
 #include "ToolCommandLine.h"
 #include "rptActivityDetail.h"
 #include "rptActivityOverview.h"
+#include "rptGroupResponse.h"
 #include "rptListCallPoints.h"
 #include "rptPagerGroupCallPoints.h"
 #include "rptResponseTimes.h"
@@ -63,6 +65,20 @@ std::unique_ptr<ReportLayout> layoutFor(const ToolCommandLine& args, const QSqlD
     if (report == "response")
         return std::make_unique<rptResponseTimes>(
             *rptResponseTimes::fromLog(db, periodOptions(args)));
+    if (report == "group-response") {
+        if (!args.isSet("pg"))
+            throw Refusal{"--report group-response reads the central database: give --pg.", 2};
+        const QDateTime from = timeOption(args, "from");
+        const QDateTime to = timeOption(args, "to");
+        if (from > to)
+            throw Refusal{"--from is after --to.", 2};
+        QStringList homes;
+        for (const QString& home : args.value("homes").split(',', Qt::SkipEmptyParts))
+            homes << home.trimmed();
+        return std::make_unique<rptGroupResponse>(from, to, homes);
+    }
+    if (args.isSet("pg"))
+        throw Refusal{"Only --report group-response reads the central database.", 2};
     if (report == "detail")
         return std::make_unique<rptActivityDetail>(idOption(args, "trans"));
     if (report == "callpoints")
@@ -70,17 +86,21 @@ std::unique_ptr<ReportLayout> layoutFor(const ToolCommandLine& args, const QSqlD
     if (report == "group")
         return std::make_unique<rptPagerGroupCallPoints>(
             rptPagerGroupCallPoints::forGroup(db, idOption(args, "group")));
-    throw Refusal{"--report must be overview, response, detail, callpoints or group.", 2};
+    throw Refusal{"--report must be overview, response, detail, callpoints, group or "
+                  "group-response.",
+                  2};
 }
 
 int run(const ToolCommandLine& args) {
-    if (!args.isSet("db") || !args.isSet("out") || !args.isSet("report"))
-        return args.usageError("--db, --out and --report are needed.");
+    if (args.isSet("db") == args.isSet("pg") || !args.isSet("out") || !args.isSet("report"))
+        return args.usageError("--out, --report and one of --db and --pg are needed.");
     const QString fileName = args.value("out").trimmed();
     const std::unique_ptr<ReportExporter> exporter = ReportFileExport::exporterFor(fileName);
     if (!exporter)
         throw Refusal{"Invalid File Name", 2};
-    const QSqlDatabase db = Database::open(args.value("db"), "velmora-report");
+    const QSqlDatabase db = args.isSet("pg")
+                                ? CentralConnection::open(args.value("pg"), "velmora-report")
+                                : Database::open(args.value("db"), "velmora-report");
     const std::unique_ptr<ReportLayout> layout = layoutFor(args, db);
     // A layout made from figures has read what it needs and has no query of its own.
     const ReportQuery query = layout->query();
@@ -108,19 +128,23 @@ int main(int argc, char* argv[]) {
     args.addUsage("--db PATH --out FILE --report detail --trans ID");
     args.addUsage("--db PATH --out FILE --report callpoints [--without-group]");
     args.addUsage("--db PATH --out FILE --report group --group ID");
+    args.addUsage("--pg CONNINFO --out FILE --report group-response --from TIME --to TIME "
+                  "[--homes \"Rosewood,Elm House\"]");
     args.setDescription("The format follows FILE's ending: .pdf .rtf .txt .xls .htm .tif. The "
                         "report is written under a temporary name first, so a failed run never "
                         "leaves half a report under FILE.");
     args.addOptions(
         {{"db", "The database file.", "PATH"},
          {"out", "The file to write.", "FILE"},
-         {"report", "overview, response, detail, callpoints or group.", "NAME"},
+         {"report", "overview, response, detail, callpoints, group or group-response.", "NAME"},
          {"from", "First call start of the overview or response times.", "TIME"},
          {"to", "Last call start of the overview or response times.", "TIME"},
          {"callpoints", "Call point numbers of the overview or response times.", "LIST"},
          {"trans", "The call (TransID) of the detail report.", "ID"},
          {"without-group", "Only call points in no pager group."},
-         {"group", "The pager group (ID) of the group report.", "ID"}});
+         {"group", "The pager group (ID) of the group report.", "ID"},
+         {"pg", "The care group's central database (libpq text), for group-response.", "CONNINFO"},
+         {"homes", "Home names of the group-response report.", "LIST"}});
     args.addExitStatus(0, "The report was written to FILE.");
     args.addExitStatus(1, "The database could not be read or the file could not be written; the "
                           "reason is printed on standard error.");

@@ -1,4 +1,4 @@
--- The complete current database (schema version 16). Text columns carry their sizes so the
+-- The complete current database (schema version 17). Text columns carry their sizes so the
 -- screens can limit input to them; booleans are 0/1, date-times ISO text, times of day HH:MM:SS.
 -- Each statement ends with ";" at the end of a line.
 
@@ -13,7 +13,7 @@ CREATE TABLE Settings (
     WatchdogMinuteValue REAL,
     ScheduleVolumeUpTime DATETIME,
     ScheduleVolumeDownTime DATETIME,
-    DatabaseVersion INTEGER DEFAULT 16,
+    DatabaseVersion INTEGER DEFAULT 17,
     SoundSettingNormal SMALLINT,
     SoundSettingAlert SMALLINT,
     IgnoreUnnamedCallPoints BOOLEAN,
@@ -139,6 +139,13 @@ CREATE TABLE CallTransactionPagers (
     PageNotSentReason VARCHAR(50),
     IsEscalation BOOLEAN
 );
+
+CREATE TABLE GroupCopyState (
+    LastTransID INTEGER NOT NULL,
+    LastPageID INTEGER NOT NULL
+);
+
+INSERT INTO GroupCopyState (LastTransID, LastPageID) VALUES (0, 0);
 
 CREATE INDEX IF NOT EXISTS CallTransactionsCallStart ON CallTransactions (CallStart);
 CREATE INDEX IF NOT EXISTS CallTransactionPagersTransactionID ON CallTransactionPagers (TransactionID);

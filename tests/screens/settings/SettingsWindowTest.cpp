@@ -29,9 +29,9 @@ TEST_F(SettingsWindowTest, OpensOnTheAboutPageWithTheStoredSettings) {
         keys << tabs->tabBar()->tabData(i).toString();
     }
     EXPECT_EQ(captions, QStringList({"About", "Settings", "Communications", "Messaging",
-                                     "Control Macros", "Browser"}));
+                                     "Control Macros", "Browser", "Group"}));
     EXPECT_EQ(keys, QStringList({"about", "settings", "communications", "messaging", "pagermacros",
-                                 "browser"}));
+                                 "browser", "group"}));
     EXPECT_EQ(tabs->currentWidget()->objectName(), "picSelection_0");
     window->showPage("messaging");
     EXPECT_EQ(tabs->currentWidget()->objectName(), "picSelection_3");
