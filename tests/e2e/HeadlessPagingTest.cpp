@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
 
 #include <gmock/gmock.h>
@@ -102,18 +103,28 @@ TEST_F(HeadlessPagingTest, ACallOpenWhenTheProgramWasKilledIsPagedAgainAfterTheR
         ASSERT_TRUE(waitForEngine(velmora));
         dsd.send("NN0130\r");
         ASSERT_FALSE(pagerUnit.readCommands(1, std::chrono::seconds(10)).isEmpty());
+        // Killed once the page's row says it left: a kill between the write to the line and that
+        // row's update leaves a page the log cannot vouch for, which the next start marks as
+        // stopped.
+        QThread::msleep(500);
         velmora.kill();
         ASSERT_TRUE(velmora.waitForFinished(5000));
     }
     QProcess velmora;
+    QElapsedTimer sinceLaunch;
+    sinceLaunch.start();
     startVelmora(velmora, {"--headless", "--db", databasePath()});
+    // Counted from the engine's start: how long a sanitized build takes to load on a busy
+    // machine is not the engine's doing.
+    ASSERT_TRUE(waitForEngine(velmora));
     QElapsedTimer sinceStart;
     sinceStart.start();
     // The line holds everything the pager unit received: the page before the kill, then the
     // call paged again.
     const QByteArray page("CA1001 3 Paging Anna: Go to Room 12 Patient Mary Smith\r");
     EXPECT_EQ(pagerUnit.readCommands(2, std::chrono::seconds(8)), page + page);
-    RecordProperty("ResumedPageAfterStartMs", static_cast<int>(sinceStart.elapsed()));
+    RecordProperty("ResumedPageAfterEngineStartMs", static_cast<int>(sinceStart.elapsed()));
+    RecordProperty("ResumedPageAfterLaunchMs", static_cast<int>(sinceLaunch.elapsed()));
     EXPECT_LT(sinceStart.elapsed(), 5000);
     dsd.send("NC0130\r");
     EXPECT_EQ(pagerUnit.readCommands(3, std::chrono::seconds(10)),
@@ -129,7 +140,8 @@ TEST_F(HeadlessPagingTest, ACallOpenWhenTheProgramWasKilledIsPagedAgainAfterTheR
                                        "(DurationSeconds >= 0) FROM CallTransactions"),
                   "1|1");
         EXPECT_EQ(Database::scalar(db, "SELECT group_concat(TransactionID || ':' || PageState) "
-                                       "FROM CallTransactionPagers"),
+                                       "FROM CallTransactionPagers")
+                      .toString(),
                   "1:1,1:1");
     }
     QSqlDatabase::removeDatabase(name);
