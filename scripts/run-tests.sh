@@ -6,7 +6,9 @@
 set -euo pipefail
 labels=(-LE long)
 if [[ "${1:-}" == "--long" ]]; then
-    labels=()
+    # The export-while-paging measurement builds a year of a busy home's log first; it is a
+    # measurement, run by hand (ctest -R ExportWhilePaging), not a check of every run.
+    labels=(-E ExportWhilePaging)
 fi
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -122,8 +122,8 @@ TEST_P(ToolHelpTest, TheManualPageListsEveryOptionCommandAndExitStatusOfTheHelp)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, ToolHelpTest,
-                         ::testing::Values("velmora", "velmora-db", "velmora-report",
-                                           "velmora-sim"),
+                         ::testing::Values("velmora", "velmora-db", "velmora-report", "velmora-sim",
+                                           "velmora-group"),
                          [](const auto& info) {
                              return QString(info.param).remove('-').toStdString();
                          });
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, ToolHelpTest,
 // it fails on the file (1), never on the command line (2).
 TEST(VelmoraDbHelp, EveryListedCommandIsOneTheToolRuns) {
     const QStringList commands = section(run("velmora-db", {"--help"}).out, "Commands");
-    ASSERT_EQ(commands.size(), 8);
+    ASSERT_EQ(commands.size(), 9);
     for (const QString& synopsis : commands) {
         QStringList arguments;
         for (const QString& word : synopsis.split(' ')) {

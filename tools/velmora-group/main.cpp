@@ -5,8 +5,8 @@
 #include "Database.h"
 #include "DatabaseError.h"
 #include "GroupCopier.h"
+#include "ToolCommandLine.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
@@ -16,21 +16,34 @@ namespace {
 QTextStream out(stdout);
 QTextStream err(stderr);
 
-const char* const Usage =
-    "Usage: velmora-group init|upgrade|check --pg CONNINFO\n"
-    "       velmora-group add-home|add-reader --pg CONNINFO --role NAME --password-file FILE\n"
-    "       velmora-group copy --db PATH\n"
-    "  CONNINFO is a libpq connection text, for example \"host=db.example port=5432 "
-    "dbname=velmora user=postgres\"\n"
-    "  init        creates the central schema and the roles velmora_home and velmora_reader\n"
-    "  upgrade     takes the central schema to this program's version\n"
-    "  check       prints the version and whatever is missing; exit status 1 when anything is\n"
-    "  add-home    a login role for one home: it may write only its own home's rows\n"
-    "  add-reader  a login role for reports: it may read every home and write nothing\n"
-    "  copy        copies what a home database has not yet copied to its group, now (the\n"
-    "              program does this by itself while it runs)\n";
+// Everything the tool accepts, for the parser, --help and the manual page.
+void declare(ToolCommandLine& commandLine) {
+    commandLine.setDescription(
+        "CONNINFO is a libpq connection text, for example \"host=db.example port=5432 "
+        "dbname=velmora user=postgres\".");
+    commandLine.addCommand("init --pg=CONNINFO", "Creates the central schema and the roles "
+                                                 "velmora_home and velmora_reader.");
+    commandLine.addCommand("upgrade --pg=CONNINFO",
+                           "Takes the central schema to this program's version.");
+    commandLine.addCommand("check --pg=CONNINFO", "Prints the version and whatever is missing.");
+    commandLine.addCommand("add-home --pg=CONNINFO --role=NAME --password-file=FILE",
+                           "A login role for one home: it may write only its own home's rows.");
+    commandLine.addCommand("add-reader --pg=CONNINFO --role=NAME --password-file=FILE",
+                           "A login role for reports: it may read every home and write nothing.");
+    commandLine.addCommand("copy --db=PATH",
+                           "Copies what a home database has not yet copied to its group, now "
+                           "(the program does this by itself while it runs).");
+    commandLine.addOptions(
+        {{"db", "A home's database file (copy).", "PATH"},
+         {"pg", "The central database (libpq connection text).", "CONNINFO"},
+         {"role", "The login role to add.", "NAME"},
+         {"password-file", "A file whose first line is the role's password.", "FILE"}});
+    commandLine.addExitStatus(0, "The command was done.");
+    commandLine.addExitStatus(1, "The database could not be reached or changed, or check found "
+                                 "something missing; the reason is printed.");
+}
 
-int run(const QCommandLineParser& args) {
+int run(const ToolCommandLine& args) {
     const QStringList positional = args.positionalArguments();
     if (positional == QStringList{"copy"} && args.isSet("db")) {
         const GroupCopyStatus status =
@@ -38,10 +51,8 @@ int run(const QCommandLineParser& args) {
         out << status.text() << "\n";
         return 0;
     }
-    if (positional.size() != 1 || !args.isSet("pg")) {
-        err << Usage;
-        return 2;
-    }
+    if (!args.isSet("pg"))
+        return args.usageError("--pg is needed.");
     const QString command = positional.first();
     const QSqlDatabase db = CentralConnection::open(args.value("pg"), "velmora-group");
     if (command == "init") {
@@ -72,24 +83,19 @@ int run(const QCommandLineParser& args) {
         out << "created the role " << args.value("role") << "\n";
         return 0;
     }
-    err << Usage;
-    return 2;
+    return args.usageError("The command takes: --pg, --role and --password-file.");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QCommandLineParser args;
-    args.addOptions({{"db", "A home's database file (copy).", "PATH"},
-                     {"pg", "The central database (libpq connection text).", "CONNINFO"},
-                     {"role", "The login role to add.", "NAME"},
-                     {"password-file", "A file whose first line is the role's password.", "FILE"}});
-    args.addPositionalArgument("command", "init, upgrade, check, add-home, add-reader or copy");
-    if (!args.parse(app.arguments())) {
-        err << "velmora-group: " << args.errorText() << "\n" << Usage;
-        return 2;
-    }
+    ToolCommandLine args("velmora-group", "Creates, upgrades and checks a care group's central "
+                                          "database, and adds the login roles of its homes and "
+                                          "report readers.");
+    declare(args);
+    if (const auto status = args.parse(app.arguments().mid(1)))
+        return *status;
     int status = 0;
     try {
         status = run(args);
