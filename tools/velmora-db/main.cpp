@@ -226,49 +226,50 @@ void declare(ToolCommandLine& commandLine) {
     commandLine.addExitStatus(1, "The file is missing, is no usable database or a CSV file "
                                  "could not be read or written, or check found damage; the "
                                  "reason is printed on standard error.");
+}
 
-    // The group settings from the options, over what the database holds now.
-    int groupConfigure(const ToolCommandLine& parser, const QString& path) {
-        if (!QFileInfo(path).isFile())
-            return fail("The database file " + path + " does not exist.");
-        int result = 0;
-        {
-            const QSqlDatabase db = Database::open(path, "velmora-db");
-            GroupSettings settings = GroupSettings::load(db);
-            if (parser.isSet("off"))
-                settings.host.clear();
-            const std::pair<const char*, QString*> texts[] = {
-                {"host", &settings.host},   {"database", &settings.database},
-                {"user", &settings.user},   {"password-file", &settings.passwordFile},
-                {"tls", &settings.tlsMode}, {"home-name", &settings.homeName}};
-            for (const auto& [option, value] : texts) {
-                if (parser.isSet(option))
-                    *value = parser.value(option);
-            }
-            bool portOk = true;
-            if (parser.isSet("port"))
-                settings.port = parser.value("port").toInt(&portOk);
-            const QString share = parser.value("share-names");
-            if (parser.isSet("share-names") && share != "yes" && share != "no")
-                result = fail("--share-names is yes or no.");
-            settings.shareResidentNames =
-                parser.isSet("share-names") ? share == "yes" : settings.shareResidentNames;
-            const QString problem = portOk ? settings.problem() : "The port must be a number.";
-            if (result == 0 && !problem.isEmpty())
-                result = fail(problem);
-            if (result == 0) {
-                settings = GroupSettings::store(db, settings);
-                if (settings.isConfigured())
-                    out << "group " << settings.host << ":" << settings.port << "/"
-                        << settings.database << " as " << settings.user << ", home \""
-                        << settings.homeName << "\" (" << settings.homeId << ")\n";
-                else
-                    out << "group copy off\n";
-            }
+// The group settings from the options, over what the database holds now.
+int groupConfigure(const ToolCommandLine& parser, const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return fail("The database file " + path + " does not exist.");
+    int result = 0;
+    {
+        const QSqlDatabase db = Database::open(path, "velmora-db");
+        GroupSettings settings = GroupSettings::load(db);
+        if (parser.isSet("off"))
+            settings.host.clear();
+        const std::pair<const char*, QString*> texts[] = {
+            {"host", &settings.host},   {"database", &settings.database},
+            {"user", &settings.user},   {"password-file", &settings.passwordFile},
+            {"tls", &settings.tlsMode}, {"home-name", &settings.homeName}};
+        for (const auto& [option, value] : texts) {
+            if (parser.isSet(option))
+                *value = parser.value(option);
         }
-        QSqlDatabase::removeDatabase("velmora-db");
-        return result;
+        bool portOk = true;
+        if (parser.isSet("port"))
+            settings.port = parser.value("port").toInt(&portOk);
+        const QString share = parser.value("share-names");
+        if (parser.isSet("share-names") && share != "yes" && share != "no")
+            result = fail("--share-names is yes or no.");
+        settings.shareResidentNames =
+            parser.isSet("share-names") ? share == "yes" : settings.shareResidentNames;
+        const QString problem = portOk ? settings.problem() : "The port must be a number.";
+        if (result == 0 && !problem.isEmpty())
+            result = fail(problem);
+        if (result == 0) {
+            settings = GroupSettings::store(db, settings);
+            if (settings.isConfigured())
+                out << "group " << settings.host << ":" << settings.port << "/" << settings.database
+                    << " as " << settings.user << ", home \"" << settings.homeName << "\" ("
+                    << settings.homeId << ")\n";
+            else
+                out << "group copy off\n";
+        }
     }
+    QSqlDatabase::removeDatabase("velmora-db");
+    return result;
+}
 
 } // namespace
 
