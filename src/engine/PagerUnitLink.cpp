@@ -134,12 +134,12 @@ void PagerUnitLink::SendNextQueuedPage(bool usePagerHandshake, int secondsBetwee
         return;
     }
     const clsQueue::Entry page = *m_pageFIFO.Pop();
-    ++m_pagesSent;
     debugLine("Comm" + m_port + ": '" + page.command + "'");
     left(page, nowMs);
 }
 
 void PagerUnitLink::left(const clsQueue::Entry& page, qint64 nowMs) {
+    ++m_pagesSent;
     m_lastSentMs = nowMs;
     m_dateLastPageSent = m_clock.now();
     if (page.callId != 0 && page.kind != clsQueue::Kind::Cancellation &&

@@ -92,6 +92,7 @@ TEST_F(AcknowledgedLinkTest, AcceptancePacesTheFifoNotTheSpacing) {
     EXPECT_TRUE(logged("Comm2: '<02>1<cr>first<cr><03>"));
     // Nothing waits any more: the second page's acceptance ends the session.
     EXPECT_EQ(tick("\x06\r"), "\x04\r");
+    EXPECT_EQ(link.PagesSent(), 2u);
     EXPECT_TRUE(link.TransmitterAnswering());
 }
 
