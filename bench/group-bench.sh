@@ -65,8 +65,9 @@ for run in 1 2 3; do
         --from "2026-01-01 00:00:00" --to "2026-01-31 23:59:59" --out "$WORK/group.pdf" >/dev/null
     echo "group-response, January 2026, 50 homes: $(since "$start") s (whole tool, to the PDF)"
 done
-grep -o 'duration: [0-9.]* ms  execute.*percentile_disc' "$WORK/server.log" | cut -c1-30 |
-    sed 's/^/  the query on the server: /'
+# QPSQL runs a prepared query as EXECUTE: its duration is the report query's time on the server.
+grep -o 'duration: [0-9.]* ms  statement: EXECUTE' "$WORK/server.log" |
+    sed 's/  statement: EXECUTE//; s/^/  the query on the server: /'
 
 echo "A week's backlog of one home: 10,000 calls, 60,000 page rows..."
 "$BIN/velmora-db" create "$WORK/home.mdb" >/dev/null
