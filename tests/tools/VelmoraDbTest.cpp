@@ -50,8 +50,8 @@ TEST(VelmoraDb, UpgradePrintsTheVersionLast) {
     createWithSettings(path, "INSERT INTO Settings (AdminPassword) VALUES ('')");
     const ToolRun upgraded = velmoraDb({"upgrade", path});
     EXPECT_EQ(upgraded.exitCode, 0) << upgraded.err.toStdString();
-    EXPECT_EQ(upgraded.out.trimmed().split('\n').last(), "version 16");
-    EXPECT_TRUE(velmoraDb({"check", path}).out.contains("version 16"));
+    EXPECT_EQ(upgraded.out.trimmed().split('\n').last(), "version 17");
+    EXPECT_TRUE(velmoraDb({"check", path}).out.contains("version 17"));
 }
 
 TEST(VelmoraDb, RefusesMissingFilesAndFilesThatAreNoDatabase) {
