@@ -22,7 +22,7 @@ using SettingsWindowTest = SettingsFixture;
 TEST_F(SettingsWindowTest, OpensOnTheAboutPageWithTheStoredSettings) {
     open();
     auto* tabs = field<QTabWidget>("tabSelection");
-    ASSERT_EQ(tabs->count(), 6);
+    ASSERT_EQ(tabs->count(), 7);
     QStringList captions, keys;
     for (int i = 0; i < tabs->count(); ++i) {
         captions << tabs->tabText(i);
