@@ -62,20 +62,21 @@ TEST_F(SettingsWindowTest, CloseDropsTheEditsWhileApplyAndOkStoreThem) {
     field<QLineEdit>("txtMessagePager")->setText("Go to %CN");
     field<QPushButton>("cmdCancel")->click();
     EXPECT_EQ(stored("MessagePager").toString(), "Paging %PU: Go to %CN Patient %RF %RS");
-    EXPECT_EQ(link.settingsReloads, 0);
+    // Settings reload whenever the window closes, as well as after Apply.
+    EXPECT_EQ(link.settingsReloads, 1);
     EXPECT_EQ(link.macroReloads, 1);
 
     open();
     field<QLineEdit>("txtMessagePager")->setText("Go to %CN");
     field<QPushButton>("cmdSave")->click();
     EXPECT_EQ(stored("MessagePager").toString(), "Go to %CN");
-    EXPECT_EQ(link.settingsReloads, 1);
+    EXPECT_EQ(link.settingsReloads, 2);
 
     field<QLineEdit>("txtMessageWorkstation")->setText("Room %CN");
     field<QPushButton>("cmdOk")->click();
     EXPECT_EQ(stored("MessageWorkstation").toString(), "Room %CN");
     EXPECT_EQ(window->result(), QDialog::Accepted);
-    EXPECT_EQ(link.settingsReloads, 2);
+    EXPECT_EQ(link.settingsReloads, 4);
     EXPECT_EQ(link.macroReloads, 2);
 }
 
