@@ -43,7 +43,8 @@ TEST_F(CsvTest, AnExportedFileImportsBackUnchangedEvenWithACommaInAName) {
               QStringList{"Export of Call Points complete. Exported to '" + path + "'"});
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "0001,\"Bathroom, east\",True,5\r\n0002,Lounge,False,0\r\n");
+    EXPECT_EQ(file.readAll(), "\xEF\xBB\xBF"
+                              "0001,\"Bathroom, east\",True,5\r\n0002,Lounge,False,0\r\n");
 
     const QStringList before = rows();
     importFile(path);
