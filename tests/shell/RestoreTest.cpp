@@ -194,6 +194,7 @@ TEST_F(RestoreTest, AnOlderBackupIsUpgradedAndOneThatCannotBeIsTakenBackOut) {
                                    "Settings.GroupHomeName",
                                    "Settings.GroupHomeId",
                                    "Settings.GroupShareResidentNames"};
+        Database::execute(db, "DROP INDEX IF EXISTS CallTransactionPagersEscalation");
         for (const QString& column : later)
             Database::execute(db, "ALTER TABLE " + column.section('.', 0, 0) + " DROP COLUMN " +
                                       column.section('.', 1));
