@@ -83,6 +83,14 @@ void EngineFixture::runTicks(int count) {
     }
 }
 
+void EngineFixture::runSeconds(int count) {
+    for (int i = 0; i < count; ++i) {
+        clock.advance(1);
+        engine->scan();
+        engine->tick();
+    }
+}
+
 void EngineFixture::runTicksUntil(qint64 secondsFromStart) {
     while (Start.secsTo(clock.now()) < secondsFromStart)
         runTicks(1);

@@ -61,6 +61,8 @@ protected:
     void receive(const QByteArray& codes);
     // The clock moves one second, then one tick runs; repeated.
     void runTicks(int count);
+    // One second of the running engine: the clock moves, then a scan and a tick; repeated.
+    void runSeconds(int count);
     // Ticks until the clock reads that many seconds after the start.
     void runTicksUntil(qint64 secondsFromStart);
 

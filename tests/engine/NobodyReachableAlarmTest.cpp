@@ -13,14 +13,6 @@ protected:
     NobodyReachableAlarmTest() { room = addCallPoint("0130", "Room 12"); }
 
     const AlarmBanner& banner() const { return engine->alarmBanner(); }
-    // One second of the running engine: a scan and a tick.
-    void runSeconds(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock.advance(1);
-            engine->scan();
-            engine->tick();
-        }
-    }
     QString log() const { return debugLines.join('\n'); }
 
     qint32 room = 0;

@@ -11,13 +11,6 @@ protected:
         link(addCallPoint("0130", "Room 12"), addGroup("Night staff", 600, 0));
         addPager(7, "Anna", "123", 1);
     }
-    void runSeconds(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock.advance(1);
-            engine->scan();
-            engine->tick();
-        }
-    }
 };
 
 TEST_F(PagerProtocolEngineTest, TheSettingsRowChoosesTheProtocolAndTheLineFramingAtStart) {
