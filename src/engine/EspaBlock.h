@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AsciiControl.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,18 +10,8 @@
 
 // The data blocks of ESPA 4.4.4 (section 4): <SOH>, the header (the block type), <STX>, records
 // of an identifier, <US> and data separated by <RS>, <ETX> and the block check character.
-class EspaBlock {
+class EspaBlock : public AsciiControl {
 public:
-    static constexpr char SOH = 0x01;
-    static constexpr char STX = 0x02;
-    static constexpr char ETX = 0x03;
-    static constexpr char EOT = 0x04;
-    static constexpr char ENQ = 0x05;
-    static constexpr char ACK = 0x06;
-    static constexpr char NAK = 0x15;
-    static constexpr char RS = 0x1e;
-    static constexpr char US = 0x1f;
-
     // Section 4.2's headers used here.
     static constexpr char CallToPager = '1';
     static constexpr char StatusInformation = '2';

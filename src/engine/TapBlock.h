@@ -1,26 +1,15 @@
 #pragma once
 
+#include "AsciiControl.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
 
 // The blocks of TAP 1.8 (Telocator Alphanumeric Protocol) in automatic mode: <STX> pager ID
 // <CR> message <CR> <ETX>, the three-character checksum and <CR>.
-class TapBlock {
+class TapBlock : public AsciiControl {
 public:
-    static constexpr char STX = 0x02;
-    static constexpr char ETX = 0x03;
-    static constexpr char EOT = 0x04;
-    static constexpr char ACK = 0x06;
-    static constexpr char CR = 0x0d;
-    static constexpr char LF = 0x0a;
-    static constexpr char NAK = 0x15;
-    static constexpr char ETB = 0x17;
-    static constexpr char SUB = 0x1a;
-    static constexpr char ESC = 0x1b;
-    static constexpr char RS = 0x1e;
-    static constexpr char US = 0x1f;
-
     // Section 4.0: a block holds at most 256 characters, from <STX> to the closing <CR>.
     static constexpr int MaxBlockLength = 256;
 
