@@ -3,20 +3,17 @@
 // and shows its tile on the main window, and the installation's database and per-user store are
 // left exactly as they were.
 #include "PageTile.h"
-#include "ProgramFolder.h"
-#include "XwdScreen.h"
+#include "XvfbProgramTest.h"
 #include "ctlPage.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 
 namespace {
 
@@ -29,70 +26,25 @@ QByteArray contentOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class DemoModeTest : public ::testing::Test {
+class DemoModeTest : public XvfbProgramTest {
 protected:
-    DemoModeTest() {
-        QDir(folder.filePath(".")).mkpath("app");
-        QDir(folder.filePath(".")).mkpath("screen");
-        QDir(folder.filePath(".")).mkpath("data");
-        QFile::copy(qEnvironmentVariable("VELMORA_BIN_DIR") + "/velmora", program());
-        ProgramFolder::createDatabase(folder.filePath("app/Devadod.mdb"), 0, 1000, false);
-    }
-    ~DemoModeTest() override {
-        if (xvfb.state() != QProcess::NotRunning) {
-            signalVelmora(SIGKILL);
-            xvfb.waitForFinished(10000);
-        }
-    }
-
-    QString program() const { return folder.filePath("app/velmora"); }
+    DemoModeTest() { QDir(folder.filePath(".")).mkpath("data"); }
 
     void startDemo() {
-        QProcessEnvironment env = folder.environment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
+        QProcessEnvironment env;
         env.insert("XDG_DATA_HOME", folder.filePath("data"));
-        xvfb.setProcessEnvironment(env);
-        xvfb.setWorkingDirectory(folder.filePath("."));
-        // The shell tells the test its process number and display, then becomes the program.
-        xvfb.start("xvfb-run",
-                   {"-a", "-f", folder.filePath("Xauthority"), "-s",
-                    "-screen 0 1280x1024x24 -fbdir " + folder.filePath("screen"), "sh", "-c",
-                    "echo $DISPLAY > \"$1\" && echo $$ > \"$0\" && exec \"$2\" --demo",
-                    folder.filePath("pid"), folder.filePath("display"), program()});
-        ASSERT_TRUE(xvfb.waitForStarted());
-    }
-
-    void signalVelmora(int signal) {
-        const QByteArray pid = contentOf(folder.filePath("pid")).trimmed();
-        if (!pid.isEmpty())
-            ::kill(pid.toInt(), signal);
+        startOnScreen("1280x1024x24", {"--demo"}, env);
     }
 
     // xdotool on the program's display, once it is known; true when it succeeded.
     bool xdotool(const QStringList& arguments) {
-        QDeadlineTimer deadline(20000);
-        QByteArray display;
-        while ((display = contentOf(folder.filePath("display")).trimmed()).isEmpty() &&
-               !deadline.hasExpired())
-            QThread::msleep(100);
         QProcess tool;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", QString::fromLocal8Bit(display));
+        env.insert("DISPLAY", QString::fromLocal8Bit(display(20000)));
         env.insert("XAUTHORITY", folder.filePath("Xauthority"));
         tool.setProcessEnvironment(env);
         tool.start("xdotool", arguments);
         return tool.waitForFinished(20000) && tool.exitCode() == 0;
-    }
-
-    bool waitForScreen(const std::function<bool(const XwdScreen&)>& seen, int timeoutMs) {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            XwdScreen screen;
-            if (screen.read(folder.filePath("screen/Xvfb_screen0")) && seen(screen))
-                return true;
-            QThread::msleep(200);
-        }
-        return false;
     }
 
     // A tile shows, green in the second it pages or in the tile's own colour after it.
@@ -113,9 +65,6 @@ protected:
         }
         return false;
     }
-
-    ProgramFolder folder;
-    QProcess xvfb;
 };
 
 TEST_F(DemoModeTest, APressedCallPointIsPagedAndShownWhileTheInstallationStaysUntouched) {

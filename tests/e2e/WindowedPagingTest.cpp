@@ -2,20 +2,15 @@
 // point, the page arrives on the pager line and the call's tile shows on the screen until the
 // cancel has been shown in red.
 #include "PageTile.h"
-#include "ProgramFolder.h"
 #include "SimulatorProcess.h"
-#include "XwdScreen.h"
+#include "XvfbProgramTest.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 
 namespace {
 
@@ -24,55 +19,9 @@ const QRgb CaptionColour = qRgb(52, 73, 94);
 // A tile of at least this many pixels in one colour is seen; text and edges take the rest.
 constexpr int TilePixels = 5000;
 
-class WindowedPagingTest : public ::testing::Test {
+class WindowedPagingTest : public XvfbProgramTest {
 protected:
-    WindowedPagingTest() {
-        QDir(folder.filePath(".")).mkpath("app");
-        QDir(folder.filePath(".")).mkpath("screen");
-        // The program finds its database in its own folder, so it runs from a copy beside one.
-        QFile::copy(qEnvironmentVariable("VELMORA_BIN_DIR") + "/velmora", program());
-        // The group pages at every tick, so an open call's tile is the page-sent green.
-        ProgramFolder::createDatabase(folder.filePath("app/Devadod.mdb"), 0, 1000, false);
-    }
-    ~WindowedPagingTest() override {
-        if (xvfb.state() != QProcess::NotRunning) {
-            signalVelmora(SIGKILL);
-            xvfb.waitForFinished(10000);
-        }
-    }
-
-    QString program() const { return folder.filePath("app/velmora"); }
-
-    void startVelmora() {
-        QProcessEnvironment env = folder.environment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        xvfb.setProcessEnvironment(env);
-        xvfb.setWorkingDirectory(folder.filePath("."));
-        // The shell writes its own process number, which exec then hands to the program.
-        xvfb.start("xvfb-run",
-                   {"-a", "-f", folder.filePath("Xauthority"), "-s",
-                    "-screen 0 1024x768x24 -fbdir " + folder.filePath("screen"), "sh", "-c",
-                    "echo $$ > \"$0\" && exec \"$1\"", folder.filePath("pid"), program()});
-        ASSERT_TRUE(xvfb.waitForStarted());
-    }
-
-    void signalVelmora(int signal) {
-        QFile pid(folder.filePath("pid"));
-        if (pid.open(QIODevice::ReadOnly))
-            ::kill(pid.readAll().trimmed().toInt(), signal);
-    }
-
-    // True once the screen satisfies `seen`, false when the time runs out first.
-    bool waitForScreen(const std::function<bool(const XwdScreen&)>& seen, int timeoutMs) {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            XwdScreen screen;
-            if (screen.read(folder.filePath("screen/Xvfb_screen0")) && seen(screen))
-                return true;
-            QThread::msleep(200);
-        }
-        return false;
-    }
+    void startVelmora() { startOnScreen("1024x768x24", {}); }
 
     static bool shows(const XwdScreen& screen, PageTileColor color) {
         return screen.count(pageTileRgb(color)) >= TilePixels;
@@ -87,9 +36,6 @@ protected:
         }
         return false;
     }
-
-    ProgramFolder folder;
-    QProcess xvfb;
 };
 
 TEST_F(WindowedPagingTest, ACallPointPressedIsPagedAndItsTileShowsUntilTheCancelHasBeenSeen) {
