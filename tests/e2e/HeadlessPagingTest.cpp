@@ -44,6 +44,25 @@ protected:
         return output.contains("Velmora runs without windows");
     }
 
+    // Waits until the log's first page row says the page left, read beside the running program.
+    bool waitForPageLeft() const {
+        const QString name = QUuid::createUuid().toString();
+        bool left = false;
+        {
+            const QSqlDatabase db = Database::openReadOnly(databasePath(), name);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!left && std::chrono::steady_clock::now() < deadline) {
+                left = Database::scalar(db, "SELECT count(*) FROM CallTransactionPagers "
+                                            "WHERE PageState = 1")
+                           .toInt() > 0;
+                if (!left)
+                    QThread::msleep(50);
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return left;
+    }
+
     ProgramFolder folder;
 };
 
@@ -106,7 +125,7 @@ TEST_F(HeadlessPagingTest, ACallOpenWhenTheProgramWasKilledIsPagedAgainAfterTheR
         // Killed once the page's row says it left: a kill between the write to the line and that
         // row's update leaves a page the log cannot vouch for, which the next start marks as
         // stopped.
-        QThread::msleep(500);
+        ASSERT_TRUE(waitForPageLeft());
         velmora.kill();
         ASSERT_TRUE(velmora.waitForFinished(5000));
     }
