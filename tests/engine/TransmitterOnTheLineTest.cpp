@@ -87,10 +87,12 @@ TEST(TransmitterOnTheLine, TapTransmitterThatHangsUpIsReportedAndPagingGoesOnWhe
     tap.link.SendToPagerUnit("1", "before", QString());
     EXPECT_FALSE(tap.runUntilPrinted("TAP 1: before").isEmpty());
     tap.link.SendToPagerUnit("2", "during", QString());
-    EXPECT_TRUE(tap.runUntilLogged("not sent (no answer from the transmitter)", 9000));
+    // The log-on's three carriage returns, two seconds apart, take six to eight seconds of real
+    // time; a loaded machine adds to that, and only a page that never comes out is a fault.
+    EXPECT_TRUE(tap.runUntilLogged("not sent (no answer from the transmitter)", 25000));
     EXPECT_FALSE(tap.link.TransmitterAnswering());
     tap.link.SendToPagerUnit("3", "after", QString());
-    EXPECT_FALSE(tap.runUntilPrinted("TAP 3: after", 9000).isEmpty());
+    EXPECT_FALSE(tap.runUntilPrinted("TAP 3: after", 25000).isEmpty());
     EXPECT_TRUE(tap.link.TransmitterAnswering());
 }
 
