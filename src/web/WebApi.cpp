@@ -38,7 +38,15 @@ QByteArray calls(const WebSnapshot& snapshot) {
                                  {"lastPaged", call.lastPaged},
                                  {"runningTime", call.runningTime},
                                  {"closed", call.closed}});
-    return json({{"taken", taken(snapshot)}, {"calls", calls}});
+    const AlarmBanner& alarm = snapshot.alarm;
+    const QJsonObject banner{{"raised", alarm.raised},
+                             {"text", alarm.text},
+                             {"reason", alarm.reason},
+                             {"since", alarm.since.isValid()
+                                           ? QJsonValue(alarm.since.toString(Qt::ISODate))
+                                           : QJsonValue(QJsonValue::Null)},
+                             {"acknowledged", alarm.acknowledged}};
+    return json({{"taken", taken(snapshot)}, {"calls", calls}, {"alarm", banner}});
 }
 
 QByteArray lines(const WebSnapshot& snapshot) {
@@ -64,6 +72,8 @@ QByteArray metrics(const WebSnapshot& snapshot) {
                    double(snapshot.pagesNotSent));
     text += metric("velmora_call_log_written", "1 while the call log is being written.", "gauge",
                    snapshot.callLogWritten ? 1 : 0);
+    text += metric("velmora_alarm_raised", "1 while a call can reach nobody.", "gauge",
+                   snapshot.alarm.raised ? 1 : 0);
     if (snapshot.secondsSinceLastCode >= 0)
         text += metric("velmora_seconds_since_last_code",
                        "Seconds since the last code on the incoming line.", "gauge",

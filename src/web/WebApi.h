@@ -9,7 +9,7 @@ struct WebSnapshot;
 namespace WebApi {
 
 // {"taken": ..., "calls": [{"callPoint", "message", "groups", "lastPaged", "runningTime",
-// "closed"}]}
+// "closed"}], "alarm": {"raised", "text", "reason", "since", "acknowledged"}}
 QByteArray calls(const WebSnapshot& snapshot);
 // {"taken": ..., "dsdLine": {"open", "state"}, "pagerLine": {...}, "callLog": {"written",
 // "state"}}

@@ -31,6 +31,7 @@ WebHost::WebHost(PagingEngine& engine, const QSqlDatabase& db, DebugSink debug, 
     connect(&m_engine, &PagingEngine::tilesChanged, &m_site, &WebSite::snapshotChanged);
     connect(&m_engine, &PagingEngine::lineStateChanged, &m_site, &WebSite::snapshotChanged);
     connect(&m_engine, &PagingEngine::callLogStateChanged, &m_site, &WebSite::snapshotChanged);
+    connect(&m_engine, &PagingEngine::alarmBannerChanged, &m_site, &WebSite::snapshotChanged);
     connect(&m_engine, &PagingEngine::settingsReloaded, this, [this] {
         if (m_applied)
             apply();

@@ -45,7 +45,10 @@ QString lineState(const WebSnapshot::Line& line) {
 QString card(const WebSnapshot::Call& call) {
     QString html = QStringLiteral("<article class=\"call%1\">").arg(call.closed ? " closed" : "");
     html += "<h2>" + esc(call.message) + "</h2>";
-    html += "<p class=\"groups\">" + esc(call.subMessage) + "</p>";
+    // One line per group paged or escalated to, as on the tile.
+    QString groups = call.subMessage;
+    groups.replace("\r\n", "\n").replace('\r', '\n');
+    html += "<p class=\"groups\">" + esc(groups).replace('\n', "<br>") + "</p>";
     if (!call.lastPaged.isEmpty())
         html += "<p class=\"paged\">" + esc(call.lastPaged) + "</p>";
     html += "<p class=\"running\">" + esc(call.runningTime) + "</p></article>";
@@ -57,9 +60,13 @@ QString card(const WebSnapshot::Call& call) {
 namespace WebPages {
 
 QByteArray liveCards(const WebSnapshot& snapshot) {
-    QString html = "<ul class=\"states\">" + lineState(snapshot.dsdLine) +
-                   lineState(snapshot.pagerLine) +
-                   lineState({snapshot.callLogWritten, snapshot.callLogState}) + "</ul>";
+    QString html;
+    if (snapshot.alarm.raised)
+        html +=
+            QStringLiteral("<p class=\"alarm%1\" role=\"alert\">%2</p>")
+                .arg(snapshot.alarm.acknowledged ? " acknowledged" : "", esc(snapshot.alarm.text));
+    html += "<ul class=\"states\">" + lineState(snapshot.dsdLine) + lineState(snapshot.pagerLine) +
+            lineState({snapshot.callLogWritten, snapshot.callLogState}) + "</ul>";
     html += "<section class=\"calls\">";
     for (const WebSnapshot::Call& call : snapshot.calls)
         html += card(call);
