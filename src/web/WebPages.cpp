@@ -99,7 +99,12 @@ QByteArray login(const QString& message) {
 
 QByteArray reports(const QString& message, bool withLogout) {
     QString main = "<form class=\"report\" method=\"get\" action=\"/reports/download\">"
-                   "<h2>Page Activity</h2>"
+                   "<label for=\"report\">Report</label><select id=\"report\" name=\"report\">"
+                   "<option value=\"activity\">Page Activity</option>"
+                   "<option value=\"response\">Response Times</option>"
+                   "<option value=\"callpoints\">List of Call Points</option>"
+                   "<option value=\"callpoints-without-group\">Call Points in no pager "
+                   "group</option></select>"
                    "<label for=\"from\">From</label>"
                    "<input type=\"datetime-local\" step=\"1\" id=\"from\" name=\"from\" required>"
                    "<label for=\"to\">To</label>"
@@ -114,7 +119,9 @@ QByteArray reports(const QString& message, bool withLogout) {
                    "<option value=\"xls\">Excel (.xls)</option>"
                    "<option value=\"htm\">HTML (.htm)</option>"
                    "<option value=\"tif\">TIFF (.tif)</option></select>"
-                   "<button type=\"submit\" id=\"download\">Download</button>";
+                   "<button type=\"submit\" id=\"download\">Download</button>"
+                   "<p class=\"hint\">The lists of call points cover every call point now, "
+                   "whatever the period.</p>";
     if (!message.isEmpty())
         main += "<p class=\"error\" role=\"alert\">" + esc(message) + "</p>";
     main += "</form>";

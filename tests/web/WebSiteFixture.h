@@ -2,13 +2,14 @@
 
 #include "HttpServer.h"
 #include "ReportDownload.h"
+#include "TestDatabase.h"
 #include "WebClient.h"
 #include "WebSite.h"
 
 #include <gtest/gtest.h>
 
-// The browser view's site on a server of its own, on a snapshot and a password the test sets,
-// measured on an elapsed time the test moves.
+// The browser view's site on a server of its own, on a snapshot, a password and a database the
+// test sets, measured on an elapsed time the test moves.
 class WebSiteFixture : public ::testing::Test {
 protected:
     WebSiteFixture();
@@ -25,7 +26,8 @@ protected:
     qint64 elapsedMs = 0;
     QString storedPassword;
     WebSnapshot current;
-    ReportDownload reports{QStringLiteral("/nonexistent/Devadod.mdb")};
+    TestDatabase database;
+    ReportDownload reports{database.path()};
     WebSite site;
     HttpServer server{site};
 };
