@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WebToday.h"
+
 #include <QByteArray>
 
 struct WebSnapshot;
@@ -15,5 +17,8 @@ QByteArray calls(const WebSnapshot& snapshot);
 // "state"}}
 QByteArray lines(const WebSnapshot& snapshot);
 QByteArray metrics(const WebSnapshot& snapshot);
+// {"taken", "targetSeconds", "today": {figures, "from", "to", "byHour", "overTargetCalls"},
+// "sevenDays": {the same, "byDay"}}, or {"error"} when the figures could not be read.
+QByteArray today(const WebToday::Figures& today);
 
 } // namespace WebApi

@@ -20,12 +20,14 @@ QHostAddress listenAddress(const QString& text) {
 
 WebHost::WebHost(PagingEngine& engine, const QSqlDatabase& db, DebugSink debug, QObject* parent)
     : QObject(parent), m_engine(engine), m_debug(std::move(debug)), m_reports(db.databaseName()),
+      m_today(
+          db.databaseName(), [this] { return m_engine.wallTime(); }, monotonicElapsed()),
       m_site({[this] { return WebSnapshot::take(m_engine); },
               [this] {
                   clsSettings& settings = m_engine.settings();
                   return settings.Count() > 0 ? settings.SelectedItem().WebPassword() : QString();
               },
-              &m_reports},
+              &m_reports, &m_today},
              monotonicElapsed()),
       m_server(m_site) {
     connect(&m_engine, &PagingEngine::tilesChanged, &m_site, &WebSite::snapshotChanged);

@@ -4,6 +4,7 @@
 #include "HttpServer.h"
 #include "ReportDownload.h"
 #include "WebSite.h"
+#include "WebToday.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -44,6 +45,7 @@ private:
     PagingEngine& m_engine;
     DebugSink m_debug;
     ReportDownload m_reports;
+    WebToday m_today;
     WebSite m_site;
     HttpServer m_server;
     std::optional<Config> m_applied;

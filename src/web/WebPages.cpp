@@ -1,6 +1,14 @@
 #include "WebPages.h"
 
+#include "CallLength.h"
+#include "ReportChartSvg.h"
+#include "ReportLayout.h"
 #include "WebSnapshot.h"
+#include "rptResponseTimes.h"
+
+#include <QLocale>
+
+#include <algorithm>
 
 namespace {
 
@@ -8,12 +16,20 @@ QString esc(const QString& text) {
     return text.toHtmlEscaped();
 }
 
+// The longest list of calls over the target a page shows; the report has them all.
+constexpr size_t MaxOverTargetRows = 50;
+
+const QLocale& english() {
+    static const QLocale locale(QLocale::English, QLocale::UnitedKingdom);
+    return locale;
+}
+
 QByteArray frame(const QString& title, const QString& current, const QString& main,
-                 const QString& script, bool withLogout) {
+                 const QString& script, bool withLogout, const QString& head = {}) {
     QString nav;
     if (!current.isEmpty()) {
-        const std::pair<const char*, const char*> links[] = {{"/live", "Live"},
-                                                             {"/reports", "Reports"}};
+        const std::pair<const char*, const char*> links[] = {
+            {"/live", "Live"}, {"/today", "Today"}, {"/reports", "Reports"}};
         nav = "<nav>";
         for (const auto& [path, name] : links) {
             const QString selected = current == name ? " aria-current=\"page\"" : "";
@@ -25,9 +41,8 @@ QByteArray frame(const QString& title, const QString& current, const QString& ma
         nav += "</nav>";
     }
     QString html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-                   "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                   "<title>Velmora - " +
-                   esc(title) +
+                   "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">" +
+                   head + "<title>Velmora - " + esc(title) +
                    "</title><link rel=\"stylesheet\" href=\"/static/velmora.css\"></head>"
                    "<body><header><h1>Velmora</h1>" +
                    nav + "</header><main>" + main + "</main>";
@@ -53,6 +68,87 @@ QString card(const WebSnapshot::Call& call) {
         html += "<p class=\"paged\">" + esc(call.lastPaged) + "</p>";
     html += "<p class=\"running\">" + esc(call.runningTime) + "</p></article>";
     return html;
+}
+
+QString timeText(const std::optional<qint64>& seconds) {
+    return seconds ? CallLength::minutesSeconds(seconds) : QStringLiteral("\u2013");
+}
+
+QString overTargetText(const ResponseFigures& figures) {
+    const std::optional<double> share = figures.overTargetShare();
+    if (!share)
+        return QStringLiteral("\u2013");
+    return QStringLiteral("%1 of %2 (%3%)")
+        .arg(figures.overTarget)
+        .arg(figures.closed())
+        .arg(english().toString(*share * 100, 'f', 1));
+}
+
+QString figureTiles(const ResponseFigures& figures, qint64 targetSeconds) {
+    struct Tile {
+        QString caption;
+        QString value;
+        bool warns = false;
+    };
+    const Tile tiles[] = {{"Calls", QString::number(figures.calls)},
+                          {"Still open", QString::number(figures.open)},
+                          {"Median time to cancel", timeText(figures.median)},
+                          {"90th percentile", timeText(figures.percentile90)},
+                          {"Longest", timeText(figures.longest)},
+                          {"Over the target of " + CallLength::minutesSeconds(targetSeconds),
+                           overTargetText(figures), figures.overTarget > 0},
+                          {"Escalated", QString::number(figures.escalated)}};
+    QString html = "<dl class=\"figures\">";
+    for (const Tile& tile : tiles)
+        html += QStringLiteral("<div%1><dt>%2</dt><dd>%3</dd></div>")
+                    .arg(tile.warns ? " class=\"over\"" : "", esc(tile.caption), esc(tile.value));
+    return html + "</dl>";
+}
+
+QString chart(const QString& name, const QString& caption, const QStringList& labels,
+              const std::vector<ResponseFigures>& figures, qint64 targetSeconds) {
+    ReportChart bars = rptResponseTimes::percentileChart(name, labels, figures, targetSeconds);
+    bars.width = ReportLayout::Width;
+    bars.height = 44;
+    return "<figure class=\"chart\"><figcaption>" + esc(caption) + "</figcaption>" +
+           ReportChartSvg::draw(bars) + "</figure>";
+}
+
+QString overTargetTable(const std::vector<ResponseCall>& calls, bool withDate) {
+    if (calls.empty())
+        return "<p class=\"none\">No call took longer than the target.</p>";
+    QString html = "<table class=\"over-target\"><thead><tr>";
+    html += withDate ? "<th>Date</th>" : "";
+    html += "<th>Time</th><th>Call point</th><th>Resident</th><th>Time to cancel</th>"
+            "<th>Groups paged</th></tr></thead><tbody>";
+    for (size_t i = 0; i < std::min(calls.size(), MaxOverTargetRows); ++i) {
+        const ResponseCall& call = calls[i];
+        html += "<tr>";
+        if (withDate)
+            html += "<td>" + esc(english().toString(call.date, "ddd d MMM")) + "</td>";
+        html += "<td>" + call.time.toString("HH:mm:ss") + "</td><td>" +
+                esc(call.callPointCode + " - " + call.callPoint) + "</td><td>" +
+                esc(call.resident) + "</td><td>" + timeText(call.seconds) + "</td><td>" +
+                esc(call.groups.join(", ")) + "</td></tr>";
+    }
+    html += "</tbody></table>";
+    if (calls.size() > MaxOverTargetRows)
+        html += QStringLiteral("<p class=\"none\">And %1 more: the Response Times report lists "
+                               "them all.</p>")
+                    .arg(calls.size() - MaxOverTargetRows);
+    return html;
+}
+
+QString residentsCallingMore(const ResponseTimeFigures& figures) {
+    if (figures.residentsCallingMore.empty())
+        return {};
+    QString html = "<h3>Residents calling more</h3><ul class=\"rises\">";
+    for (const ResidentCallRise& rise : figures.residentsCallingMore)
+        html += QStringLiteral("<li>%1: %2 calls in the last 7 days, %3 in the 28 days before</li>")
+                    .arg(esc(rise.resident))
+                    .arg(rise.recentCalls)
+                    .arg(rise.earlierCalls);
+    return html + "</ul>";
 }
 
 } // namespace
@@ -83,6 +179,44 @@ QByteArray live(const WebSnapshot& snapshot, bool withLogout) {
                          "</div><p id=\"lost\" class=\"lost\" hidden>The connection to Velmora "
                          "is lost: what you see may be out of date.</p>";
     return frame("Live", "Live", main, "live.js", withLogout);
+}
+
+QByteArray today(const WebToday::Figures& figures, bool withLogout) {
+    // A wall screen follows the figures without anyone reloading it.
+    const QString refresh = "<meta http-equiv=\"refresh\" content=\"30\">";
+    if (!figures.error.isEmpty())
+        return frame("Today", "Today",
+                     "<p class=\"error\" role=\"alert\">" + esc(figures.error) + "</p>", QString(),
+                     withLogout, refresh);
+    const ResponseTimeFigures& day = figures.today;
+    const ResponseTimeFigures& week = figures.sevenDays;
+    QStringList hours;
+    for (int hour = 0; hour < 24; ++hour)
+        hours << QString::asprintf("%02d", hour);
+    QStringList dayLabels;
+    std::vector<ResponseFigures> dayFigures;
+    for (const auto& [date, dayFigure] : figures.days()) {
+        dayLabels << english().toString(date, "ddd d");
+        dayFigures.push_back(dayFigure);
+    }
+    const QString chartCaption =
+        "90th percentile time to cancel (minutes); red where it is over the target";
+    QString main = "<section class=\"period\"><h2>Today since midnight</h2>";
+    main += figureTiles(day.summary, day.targetSeconds);
+    main += chart("chtHour", chartCaption + ", by hour", hours,
+                  {day.byHour.begin(), day.byHour.end()}, day.targetSeconds);
+    main +=
+        "<h3>Calls over the target, longest first</h3>" + overTargetTable(day.overTarget, false);
+    main += "</section><section class=\"period\"><h2>The last seven days</h2>";
+    main += figureTiles(week.summary, week.targetSeconds);
+    main += chart("chtDay", chartCaption + ", by day", dayLabels, dayFigures, week.targetSeconds);
+    main +=
+        "<h3>Calls over the target, longest first</h3>" + overTargetTable(week.overTarget, true);
+    main += residentsCallingMore(week);
+    main += "</section><p class=\"taken\">Figures of " +
+            esc(english().toString(day.to, "d MMM yyyy HH:mm:ss")) +
+            ", read again at most every half minute.</p>";
+    return frame("Today", "Today", main, QString(), withLogout, refresh);
 }
 
 QByteArray login(const QString& message) {

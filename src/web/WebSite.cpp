@@ -4,6 +4,7 @@
 #include "ReportDownload.h"
 #include "WebApi.h"
 #include "WebPages.h"
+#include "WebToday.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -265,6 +266,8 @@ void WebSite::route(const HttpRequest& request, HttpReply reply, bool loggedIn) 
     } else if (path == QLatin1String("/metrics")) {
         reply.send(HttpResponse(Ok, "text/plain; version=0.0.4; charset=utf-8",
                                 WebApi::metrics(snapshot())));
+    } else if (path == QLatin1String("/today") || path == QLatin1String("/api/today")) {
+        today(request, reply, loggedIn);
     } else if (path == QLatin1String("/reports")) {
         reply.send(page(Ok, WebPages::reports(QString(), loggedIn)));
     } else if (path == QLatin1String("/reports/download")) {
@@ -272,6 +275,15 @@ void WebSite::route(const HttpRequest& request, HttpReply reply, bool loggedIn) 
     } else {
         reply.send(HttpResponse::text(NotFound, "There is no such page."));
     }
+}
+
+void WebSite::today(const HttpRequest& request, HttpReply reply, bool loggedIn) {
+    const bool json = request.path == QLatin1String("/api/today");
+    m_sources.today->fetch([reply, json, loggedIn](const WebToday::Figures& figures) {
+        const int status = figures.error.isEmpty() ? Ok : InternalError;
+        reply.send(json ? HttpResponse(status, Json, WebApi::today(figures))
+                        : page(status, WebPages::today(figures, loggedIn)));
+    });
 }
 
 void WebSite::downloadReport(const HttpRequest& request, HttpReply reply, bool loggedIn) {
