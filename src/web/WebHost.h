@@ -2,6 +2,7 @@
 
 #include "DebugSink.h"
 #include "HttpServer.h"
+#include "ListenRetry.h"
 #include "ReportDownload.h"
 #include "WebSite.h"
 #include "WebToday.h"
@@ -16,7 +17,7 @@ class PagingEngine;
 // The browser view of a running engine, in the windowed program and the headless host alike:
 // listens where the settings say, and follows them whenever the engine reads them again. A
 // browser view that cannot start (a port in use, an unreadable certificate) is a debug line; the
-// paging goes on regardless.
+// paging goes on regardless, and a taken port is tried again until it is free.
 class WebHost : public QObject {
     Q_OBJECT
 public:
@@ -48,5 +49,6 @@ private:
     WebToday m_today;
     WebSite m_site;
     HttpServer m_server;
+    ListenRetry m_listen;
     std::optional<Config> m_applied;
 };
