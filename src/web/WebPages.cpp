@@ -117,7 +117,7 @@ QString chart(const QString& name, const QString& caption, const QStringList& la
 QString overTargetTable(const std::vector<ResponseCall>& calls, bool withDate) {
     if (calls.empty())
         return "<p class=\"none\">No call took longer than the target.</p>";
-    QString html = "<table class=\"over-target\"><thead><tr>";
+    QString html = "<div class=\"scroll\"><table class=\"over-target\"><thead><tr>";
     html += withDate ? "<th>Date</th>" : "";
     html += "<th>Time</th><th>Call point</th><th>Resident</th><th>Time to cancel</th>"
             "<th>Groups paged</th></tr></thead><tbody>";
@@ -131,7 +131,7 @@ QString overTargetTable(const std::vector<ResponseCall>& calls, bool withDate) {
                 esc(call.resident) + "</td><td>" + timeText(call.seconds) + "</td><td>" +
                 esc(call.groups.join(", ")) + "</td></tr>";
     }
-    html += "</tbody></table>";
+    html += "</tbody></table></div>";
     if (calls.size() > MaxOverTargetRows)
         html += QStringLiteral("<p class=\"none\">And %1 more: the Response Times report lists "
                                "them all.</p>")
