@@ -279,10 +279,17 @@ void WebSite::route(const HttpRequest& request, HttpReply reply, bool loggedIn) 
 
 void WebSite::today(const HttpRequest& request, HttpReply reply, bool loggedIn) {
     const bool json = request.path == QLatin1String("/api/today");
-    m_sources.today->fetch([reply, json, loggedIn](const WebToday::Figures& figures) {
-        const int status = figures.error.isEmpty() ? Ok : InternalError;
-        reply.send(json ? HttpResponse(status, Json, WebApi::today(figures))
-                        : page(status, WebPages::today(figures, loggedIn)));
+    m_sources.today->fetch([this, reply, json, loggedIn](const WebToday::Figures& figures) {
+        if (!figures.error.isEmpty()) {
+            reply.send(json ? HttpResponse(InternalError, Json, WebApi::today(figures))
+                            : page(InternalError, WebPages::today(figures, loggedIn)));
+            return;
+        }
+        QPair<quint64, QByteArray>& made = m_today[int(json) * 2 + int(loggedIn)];
+        if (made.first != figures.reading)
+            made = {figures.reading,
+                    json ? WebApi::today(figures) : WebPages::today(figures, loggedIn)};
+        reply.send(json ? HttpResponse(Ok, Json, made.second) : page(Ok, made.second));
     });
 }
 

@@ -70,4 +70,7 @@ private:
     QString m_lastPassword;
     std::optional<WebSnapshot> m_snapshot;
     std::optional<QPair<QByteArray, QByteArray>> m_cards;
+    // The Today page (with and without the logout) and its JSON, made once per reading of the
+    // figures: browsers between two readings get the same bytes.
+    QHash<int, QPair<quint64, QByteArray>> m_today;
 };

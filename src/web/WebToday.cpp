@@ -50,6 +50,7 @@ void WebToday::read() {
 void WebToday::readingEnded() {
     Figures figures = std::move(*m_reading);
     m_reading.reset();
+    figures.reading = ++m_readings;
     if (m_worker.succeeded()) {
         m_figures = figures;
         m_readAtMs = m_elapsed();

@@ -27,6 +27,8 @@ public:
         ResponseTimeFigures sevenDays;
         // Why the figures could not be read, for the person looking; empty when they were.
         QString error;
+        // Which reading they come from: each reading has a new number.
+        quint64 reading = 0;
 
         // The seven days oldest first, each with its figures: the seven days hold each day of
         // the week once.
@@ -54,5 +56,6 @@ private:
     std::shared_ptr<Figures> m_reading;
     std::optional<Figures> m_figures;
     qint64 m_readAtMs = 0;
+    quint64 m_readings = 0;
     std::vector<Done> m_waiting;
 };

@@ -140,17 +140,26 @@ TEST_F(WebTodayTest, ShowsTheFiguresAndTheChartsOnThePageWithoutInlineScriptOrSt
 
 TEST_F(WebTodayTest, ReadsTheLogAgainOnlyAfterHalfAMinute) {
     listen();
+    const auto pageCalls = [this] {
+        const QByteArray body = WebClient::get(port(), "/today").body;
+        const QByteArray tile = "<dt>Calls</dt><dd>";
+        const qsizetype at = body.indexOf(tile) + tile.size();
+        return body.mid(at, body.indexOf('<', at) - at).toInt();
+    };
     EXPECT_EQ(todayJson()["today"].toObject()["calls"].toInt(), 4);
+    EXPECT_EQ(pageCalls(), 4);
     database.execute("INSERT INTO CallTransactions (TransID, CallPointCode, CallPoint, CallCode, "
                      "CallStart, CallEnd, DurationSeconds) VALUES (8, '0001', 'Room 1', 'NN', "
                      "'2026-12-09 15:25:00', '2026-12-09 15:26:00', 60)");
     elapsedMs += WebToday::KeepMs - 1;
     EXPECT_EQ(todayJson()["today"].toObject()["calls"].toInt(), 4);
+    EXPECT_EQ(pageCalls(), 4);
     elapsedMs += 1;
     now = now.addSecs(30);
     const QJsonObject json = todayJson();
     EXPECT_EQ(json["today"].toObject()["calls"].toInt(), 5);
     EXPECT_EQ(json["taken"].toString(), "2026-12-09T15:30:30");
+    EXPECT_EQ(pageCalls(), 5);
 }
 
 TEST_F(WebTodayTest, AnUnreadableLogIsAnErrorNeverEmptyFigures) {
