@@ -130,6 +130,23 @@ std::optional<rptResponseTimes> rptResponseTimes::fromLog(const QSqlDatabase& db
                             period.callPointCodes);
 }
 
+ReportChart rptResponseTimes::percentileChart(const QString& name, const QStringList& labels,
+                                              const std::vector<ResponseFigures>& figures,
+                                              qint64 targetSeconds) {
+    ReportChart bars;
+    bars.name = name;
+    bars.labels = labels;
+    for (const ResponseFigures& bucket : figures) {
+        bars.values.push_back(bucket.percentile90
+                                  ? std::optional<double>(*bucket.percentile90 / 60.0)
+                                  : std::nullopt);
+    }
+    bars.target = targetSeconds / 60.0;
+    bars.targetLabel = "Target " + targetText(targetSeconds);
+    bars.unit = "min";
+    return bars;
+}
+
 QString rptResponseTimes::subHeader() const {
     const QString points = m_callPointCodes.isEmpty()
                                ? QStringLiteral("all call points")
@@ -241,17 +258,7 @@ void rptResponseTimes::buckets(std::vector<ReportBand>& bands, const QString& na
     caption.pointSize = 8;
     caption.color = Muted;
     chart.add(caption);
-    ReportChart bars;
-    bars.name = "cht" + name;
-    bars.labels = chartLabels;
-    for (const ResponseFigures& bucket : figures) {
-        bars.values.push_back(bucket.percentile90
-                                  ? std::optional<double>(*bucket.percentile90 / 60.0)
-                                  : std::nullopt);
-    }
-    bars.target = m_figures.targetSeconds / 60.0;
-    bars.targetLabel = "Target " + targetText(m_figures.targetSeconds);
-    bars.unit = "min";
+    ReportChart bars = percentileChart("cht" + name, chartLabels, figures, m_figures.targetSeconds);
     bars.y = 6;
     bars.width = Width;
     bars.height = ChartHeight - 8;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ActivityPeriod.h"
+#include "ReportChart.h"
 #include "ReportLayout.h"
 #include "ResponseTimes.h"
 
@@ -23,6 +24,12 @@ public:
     static std::optional<rptResponseTimes> fromLog(const QSqlDatabase& db,
                                                    const ActivityPeriod& period,
                                                    const std::function<bool()>& keepGoing = {});
+
+    // The bars of the 90th percentile time to cancel, in minutes, one per bucket, against the
+    // target; placed and sized by the caller.
+    static ReportChart percentileChart(const QString& name, const QStringList& labels,
+                                       const std::vector<ResponseFigures>& figures,
+                                       qint64 targetSeconds);
 
     QString caption() const override { return "Response Times"; }
     QString title() const override { return "Response Times"; }
