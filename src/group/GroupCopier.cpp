@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -147,13 +148,20 @@ void GroupCopier::registerHome() {
         throw DatabaseError("The central database is not set up (velmora-group init).");
     if (version > CentralSchema::CurrentVersion)
         throw DatabaseError("The central database is newer than this program.");
+    // The rows this program sends need the current tables; the backlog waits for the upgrade.
+    if (version < CentralSchema::CurrentVersion)
+        throw DatabaseError("The central database is older than this program (velmora-group "
+                            "upgrade).");
     const QVariant target =
         Database::scalar(m_home, "SELECT ResponseTargetMinutes FROM Settings LIMIT 1");
-    centralExec(
-        "INSERT INTO homes (home_id, home_name, response_target_minutes) VALUES (?, ?, ?) "
-        "ON CONFLICT (home_id) DO UPDATE SET home_name = EXCLUDED.home_name, "
-        "response_target_minutes = EXCLUDED.response_target_minutes",
-        {m_settings.homeId, m_settings.homeName.trimmed(), target.isNull() ? 5 : target.toInt()});
+    // The home's zone: a report of one home tells its calls by the home's own clock.
+    centralExec("INSERT INTO homes (home_id, home_name, response_target_minutes, time_zone) "
+                "VALUES (?, ?, ?, ?) ON CONFLICT (home_id) DO UPDATE SET home_name = "
+                "EXCLUDED.home_name, response_target_minutes = EXCLUDED.response_target_minutes, "
+                "time_zone = EXCLUDED.time_zone",
+                {m_settings.homeId, m_settings.homeName.trimmed(),
+                 target.isNull() ? 5 : target.toInt(),
+                 QString::fromUtf8(QTimeZone::systemTimeZoneId())});
 }
 
 void GroupCopier::resumeFromCentral() {
@@ -173,10 +181,11 @@ void GroupCopier::resumeFromCentral() {
 
 void GroupCopier::copyCallPoints() {
     Rows rows;
-    rows.columns = {"home_id", "number", "name", "resident"};
+    rows.columns = {"home_id", "number", "name", "resident", "resident_id"};
     QSqlQuery query(m_home);
     query.setForwardOnly(true);
-    if (!query.exec("SELECT cp.Value, cp.DisplayValue, r.Firstname, r.Surname FROM CallPoints cp "
+    if (!query.exec("SELECT cp.Value, cp.DisplayValue, r.Firstname, r.Surname, r.ID "
+                    "FROM CallPoints cp "
                     "LEFT JOIN Residents r ON r.ID = cp.CurrentResident ORDER BY cp.ID"))
         throw DatabaseError("The home's call points cannot be read: " + query.lastError().text());
     QSet<QString> numbers;
@@ -193,8 +202,8 @@ void GroupCopier::copyCallPoints() {
             m_settings.shareResidentNames
                 ? QStringList{firstname.trimmed(), surname.trimmed()}.join(' ').trimmed()
                 : initials(firstname, surname);
-        rows.values.push_back(
-            {m_settings.homeId, number, query.value(1).toString().trimmed(), resident});
+        rows.values.push_back({m_settings.homeId, number, query.value(1).toString().trimmed(),
+                               resident, numberOrNull(query.value(4))});
         all << rows.values.back();
     }
     query.finish();
