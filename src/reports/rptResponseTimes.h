@@ -15,14 +15,20 @@
 // figures, so any reader's figures give the same report.
 class rptResponseTimes : public ReportLayout {
 public:
-    // callPointCodes: the call points the figures cover, all when empty.
-    rptResponseTimes(ResponseTimeFigures figures, QStringList callPointCodes);
+    // callPointCodes: the call points the figures cover, all when empty. homeName: the home of
+    // a care group's report, named above the period; empty for the home's own.
+    rptResponseTimes(ResponseTimeFigures figures, QStringList callPointCodes,
+                     QString homeName = {});
 
     // The report of the home's own log for the period, with the target of its settings row;
     // nothing when keepGoing answered false. A failing query throws DatabaseError.
     static std::optional<rptResponseTimes> fromLog(const QSqlDatabase& db,
                                                    const ActivityPeriod& period,
                                                    const std::function<bool()>& keepGoing = {});
+    // The report of one home of the care group from the central database, with that home's
+    // target; the period by the home's clock. Throws DatabaseError.
+    static rptResponseTimes fromGroup(const QSqlDatabase& central, const QString& homeName,
+                                      const ActivityPeriod& period);
 
     QString caption() const override { return "Response Times"; }
     QString title() const override { return "Response Times"; }
@@ -42,4 +48,5 @@ private:
 
     ResponseTimeFigures m_figures;
     QStringList m_callPointCodes;
+    QString m_homeName;
 };
