@@ -57,7 +57,7 @@ INSERT INTO homes (home_id, home_name, role_name, response_target_minutes)
 SELECT md5('home' || h)::uuid, 'Home ' || lpad(h::text, 2, '0'), 'bench', 5
 FROM generate_series(1, 50) h;
 -- The indexes are made after the rows, as a restore would; the same definitions as the schema's.
-DROP INDEX calls_report;
+DROP INDEX calls_home_start;
 DROP INDEX calls_open;
 ALTER TABLE calls DROP CONSTRAINT calls_pkey;
 INSERT INTO calls (home_id, trans_id, call_point_code, call_point, call_code, call_start,
@@ -68,7 +68,7 @@ FROM generate_series(1, 50) h, generate_series(1, 500000) n,
      LATERAL (SELECT timestamptz '2025-04-01 00:00+00' + n * interval '63 seconds' AS t,
                      20 + (hashint4(n * 50 + h) & 1023) AS d) x;
 ALTER TABLE calls ADD PRIMARY KEY (home_id, trans_id);
-CREATE INDEX calls_report ON calls (call_start) INCLUDE (home_id, call_point_code,
+CREATE INDEX calls_home_start ON calls (home_id, call_start) INCLUDE (call_point_code,
     response_seconds, escalated);
 CREATE INDEX calls_open ON calls (home_id) WHERE call_end IS NULL;
 VACUUM ANALYZE calls;

@@ -12,23 +12,24 @@ QString instant(const QDateTime& time) {
 } // namespace
 
 QString responseSql() {
+    // Home by home, each reading its own range of the index by home and start: the chosen homes
+    // only, and no sort of the whole group's month.
     return "SELECT h.home_name AS \"HomeName\", f.calls AS \"Calls\", f.open_calls AS "
            "\"OpenCalls\", f.times[1] AS \"Median\", f.times[2] AS \"Percentile90\", "
            "f.over_target AS \"OverTarget\", f.escalated AS \"Escalated\", "
            "h.response_target_minutes AS \"TargetMinutes\", "
            "max(f.times[2]) OVER () AS \"LargestPercentile90\" "
-           "FROM homes h JOIN ("
-           "SELECT c.home_id, count(*) AS calls, count(*) FILTER (WHERE c.response_seconds IS "
-           "NULL) AS open_calls, "
+           "FROM homes h CROSS JOIN LATERAL ("
+           "SELECT count(*) AS calls, count(*) FILTER (WHERE c.response_seconds IS NULL) AS "
+           "open_calls, "
            "percentile_disc(ARRAY[0.5, 0.9]) WITHIN GROUP (ORDER BY c.response_seconds) AS times, "
-           "count(*) FILTER (WHERE c.response_seconds > t.response_target_minutes * 60) AS "
+           "count(*) FILTER (WHERE c.response_seconds > h.response_target_minutes * 60) AS "
            "over_target, count(*) FILTER (WHERE c.escalated) AS escalated "
-           "FROM calls c JOIN homes t ON t.home_id = c.home_id "
-           "WHERE c.call_start >= ?::timestamptz AND c.call_start <= ?::timestamptz "
-           "AND c.call_point_code NOT LIKE '-%' "
-           "GROUP BY c.home_id) f ON f.home_id = h.home_id "
-           "WHERE coalesce(?::text, '') = '' OR h.home_name = ANY (string_to_array(?::text, "
-           "E'\\n')) "
+           "FROM calls c WHERE c.home_id = h.home_id "
+           "AND c.call_start >= ?::timestamptz AND c.call_start <= ?::timestamptz "
+           "AND c.call_point_code NOT LIKE '-%') f "
+           "WHERE f.calls > 0 AND (coalesce(?::text, '') = '' OR h.home_name = ANY "
+           "(string_to_array(?::text, E'\\n'))) "
            "ORDER BY h.home_name";
 }
 
