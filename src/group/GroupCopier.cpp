@@ -35,12 +35,14 @@ QVariant nullNumber() {
 }
 
 // The home keeps local times; the central database keeps instants, so homes in other zones and
-// the hour of a clock change compare right.
-QVariant instant(const QVariant& stored) {
-    const QDateTime local = DbValue::toDateTime(stored);
-    if (!local.isValid())
+// the hour of a clock change compare right. Through the zone's own rules, not the C library's
+// local time, which looks at the zone's file again for every value.
+QVariant instant(const QVariant& stored, const QTimeZone& zone) {
+    const auto clock = DbValue::toWallClock(stored);
+    if (!clock)
         return nullText();
-    return local.toUTC().toString("yyyy-MM-dd HH:mm:ss") + "+00";
+    return QDateTime(clock->first, clock->second, zone).toUTC().toString("yyyy-MM-dd HH:mm:ss") +
+           "+00";
 }
 
 QVariant numberOrNull(const QVariant& value) {
@@ -160,8 +162,7 @@ void GroupCopier::registerHome() {
                 "EXCLUDED.home_name, response_target_minutes = EXCLUDED.response_target_minutes, "
                 "time_zone = EXCLUDED.time_zone",
                 {m_settings.homeId, m_settings.homeName.trimmed(),
-                 target.isNull() ? 5 : target.toInt(),
-                 QString::fromUtf8(QTimeZone::systemTimeZoneId())});
+                 target.isNull() ? 5 : target.toInt(), QString::fromUtf8(m_zone.id())});
 }
 
 void GroupCopier::resumeFromCentral() {
@@ -300,8 +301,8 @@ GroupCopier::Rows GroupCopier::calls(const QString& condition, const QVariantLis
                                 textOrNull(q.value(1)),
                                 textOrNull(q.value(2)),
                                 textOrNull(q.value(3)),
-                                instant(q.value(4)),
-                                instant(q.value(5)),
+                                instant(q.value(4), m_zone),
+                                instant(q.value(5), m_zone),
                                 numberOrNull(q.value(6)),
                                 responseSeconds(q.value(4), q.value(5), q.value(6)),
                                 q.value(7).toInt() != 0};
@@ -317,11 +318,12 @@ GroupCopier::Rows GroupCopier::pages(const QString& condition, const QVariantLis
         "WHERE " +
             condition,
         params, [&](const QSqlQuery& q) {
-            return QVariantList{
-                m_settings.homeId,        q.value(0).toLongLong(),    q.value(1).toLongLong(),
-                numberOrNull(q.value(2)), textOrNull(q.value(3)),     textOrNull(q.value(4)),
-                instant(q.value(5)),      numberOrNull(q.value(6)),   instant(q.value(7)),
-                textOrNull(q.value(8)),   DbValue::toBool(q.value(9))};
+            return QVariantList{m_settings.homeId,           q.value(0).toLongLong(),
+                                q.value(1).toLongLong(),     numberOrNull(q.value(2)),
+                                textOrNull(q.value(3)),      textOrNull(q.value(4)),
+                                instant(q.value(5), m_zone), numberOrNull(q.value(6)),
+                                instant(q.value(7), m_zone), textOrNull(q.value(8)),
+                                DbValue::toBool(q.value(9))};
         });
     rows.columns = PageColumns;
     return rows;
