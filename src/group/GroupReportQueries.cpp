@@ -39,4 +39,49 @@ QVariantList responseParams(const QDateTime& from, const QDateTime& to, const QS
     return {instant(from), instant(to), names, names};
 }
 
+QString homeSql() {
+    return "SELECT home_id::text, response_target_minutes, time_zone FROM homes WHERE home_name = "
+           "?";
+}
+
+QString callPointResidentsSql() {
+    return "SELECT number, resident_id, resident FROM call_points WHERE home_id = ? AND "
+           "resident_id <> 0";
+}
+
+QString homeCallsSql() {
+    // The instants are narrowed to a day either side of the clock times, which every zone's
+    // offset lies within, so the index by home and start serves the range; the home's clock
+    // decides.
+    return "SELECT trans_id, call_point_code, call_point, to_char(wall, 'YYYY-MM-DD HH24:MI:SS'), "
+           "response_seconds, escalated FROM (SELECT c.*, c.call_start AT TIME ZONE ?::text AS "
+           "wall FROM calls c WHERE home_id = ? "
+           "AND call_start >= (?::timestamp - interval '1 day') AT TIME ZONE 'UTC' "
+           "AND call_start <= (?::timestamp + interval '1 day') AT TIME ZONE 'UTC' "
+           "AND call_point_code NOT LIKE '-%' "
+           "AND (coalesce(?::text, '') = '' OR call_point_code = ANY (string_to_array(?::text, "
+           "E'\\n')))) x "
+           "WHERE wall >= ?::timestamp AND wall <= ?::timestamp ORDER BY wall, trans_id";
+}
+
+QVariantList homeCallsParams(const QString& homeId, const QString& zone, const QDateTime& from,
+                             const QDateTime& to, const QStringList& callPointCodes) {
+    const QString first = from.toString("yyyy-MM-dd HH:mm:ss");
+    const QString last = to.toString("yyyy-MM-dd HH:mm:ss");
+    const QString codes = callPointCodes.join(QChar('\n'));
+    return {zone, homeId, first, last, codes, codes, first, last};
+}
+
+QString pagerGroupsSql() {
+    return "SELECT trans_id, pager_group FROM pages WHERE home_id = ? AND "
+           "trans_id = ANY (?::integer[]) ORDER BY trans_id, page_id";
+}
+
+QVariantList pagerGroupsParams(const QString& homeId, const QList<qint64>& transIds) {
+    QStringList ids;
+    for (qint64 id : transIds)
+        ids << QString::number(id);
+    return {homeId, "{" + ids.join(',') + "}"};
+}
+
 } // namespace GroupReportQueries
