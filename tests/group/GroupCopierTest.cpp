@@ -174,6 +174,18 @@ TEST_F(GroupCopierTest, AStatementLeftWaitingIsCancelledAndTheNextCopyGoesThroug
     EXPECT_EQ(centralCount("calls", settings), 3);
 }
 
+TEST_F(GroupCopierTest, ACentralDatabaseOlderThanTheProgramKeepsTheBacklogWaiting) {
+    const GroupSettings settings = homeSettings(createHomeRole(), "Rosewood");
+    seedCalls(2, 1);
+    QSqlQuery(central()).exec("UPDATE velmora_schema SET version = version - 1");
+    EXPECT_THROW(copier(settings, "older").copy({}), DatabaseError);
+    CentralConnection::close("older");
+    EXPECT_EQ(centralCount("calls", settings), 0);
+    QSqlQuery(central()).exec("UPDATE velmora_schema SET version = version + 1");
+    copyAll(settings);
+    EXPECT_EQ(centralCount("calls", settings), 2);
+}
+
 TEST_F(GroupCopierTest, AHomesRoleCanNeitherWriteNorReadAnotherHomesRows) {
     const GroupSettings rosewood = homeSettings(createHomeRole(), "Rosewood");
     seedCalls(3, 1);
