@@ -1,6 +1,7 @@
 #include "rptResponseTimes.h"
 
 #include "CallLength.h"
+#include "GroupResponseCallsReader.h"
 #include "ResponseCallsReader.h"
 
 #include <QLocale>
@@ -115,8 +116,10 @@ constexpr double OverTargetX = 146;
 
 } // namespace
 
-rptResponseTimes::rptResponseTimes(ResponseTimeFigures figures, QStringList callPointCodes)
-    : m_figures(std::move(figures)), m_callPointCodes(std::move(callPointCodes)) {}
+rptResponseTimes::rptResponseTimes(ResponseTimeFigures figures, QStringList callPointCodes,
+                                   QString homeName)
+    : m_figures(std::move(figures)), m_callPointCodes(std::move(callPointCodes)),
+      m_homeName(std::move(homeName)) {}
 
 std::optional<rptResponseTimes> rptResponseTimes::fromLog(const QSqlDatabase& db,
                                                           const ActivityPeriod& period,
@@ -147,11 +150,20 @@ ReportChart rptResponseTimes::percentileChart(const QString& name, const QString
     return bars;
 }
 
+rptResponseTimes rptResponseTimes::fromGroup(const QSqlDatabase& central, const QString& homeName,
+                                             const ActivityPeriod& period) {
+    const GroupResponseCallsReader reader(central, homeName);
+    return rptResponseTimes(
+        ResponseTimes::compute(reader.read(period), period.from, period.to, reader.targetSeconds()),
+        period.callPointCodes, homeName.trimmed());
+}
+
 QString rptResponseTimes::subHeader() const {
     const QString points = m_callPointCodes.isEmpty()
                                ? QStringLiteral("all call points")
                                : "call points " + m_callPointCodes.join(", ");
-    return english().toString(m_figures.from, "d MMM yyyy HH:mm:ss") + " to " +
+    const QString home = m_homeName.isEmpty() ? QString() : m_homeName + ": ";
+    return home + english().toString(m_figures.from, "d MMM yyyy HH:mm:ss") + " to " +
            english().toString(m_figures.to, "d MMM yyyy HH:mm:ss") + ", " + points;
 }
 
