@@ -3,13 +3,21 @@
 #  1. a month's group-response report over 50 homes with a year of calls each (25 million calls,
 #     made in SQL with generate_series);
 #  2. a week's backlog of one home (10,000 calls, 60,000 page rows) copied to the central database.
-# Usage: bench/group-bench.sh [BUILD_DIR]   (default build; its bin/ holds velmora-group,
-# velmora-db and velmora-report). Not part of the test suite: generating the calls takes minutes.
+# Usage: bench/group-bench.sh [BUILD_DIR [KEEP_DIR]]   (default build; its bin/ holds
+# velmora-group, velmora-db and velmora-report). Not part of the test suite: generating the calls
+# takes many minutes. With KEEP_DIR the server's folder is kept there and the calls are generated
+# only the first time, so later runs measure at once; run the first one under `nice`.
 set -eu
 BIN=$(cd "${1:-build}/bin" && pwd)
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
 # No "." in the folder: the report tool refuses such file names, as the export window does.
-WORK=$(mktemp -d /tmp/velmora-group-bench-XXXXXX)
+KEEP="${2:-}"
+if [ -n "$KEEP" ]; then
+    mkdir -p "$KEEP"
+    WORK=$(cd "$KEEP" && pwd)
+else
+    WORK=$(mktemp -d /tmp/velmora-group-bench-XXXXXX)
+fi
 PORT=$(( 20000 + $$ % 20000 ))
 AS=""
 if [ "$(id -u)" = 0 ]; then
@@ -19,10 +27,17 @@ if [ "$(id -u)" = 0 ]; then
 fi
 cleanup() {
     $AS "$PGBIN/pg_ctl" -D "$WORK/data" -m fast -w stop >/dev/null 2>&1 || true
-    rm -rf "$WORK"
+    if [ -z "$KEEP" ]; then rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
-$AS "$PGBIN/initdb" -D "$WORK/data" -U postgres -A trust --no-sync -E UTF8 --locale=C.UTF-8 >/dev/null
+FRESH=""
+# A first run stopped before its calls were all made starts again from nothing.
+if [ ! -f "$WORK/generated" ]; then
+    FRESH=yes
+    rm -rf "$WORK/data"
+    $AS "$PGBIN/initdb" -D "$WORK/data" -U postgres -A trust --no-sync -E UTF8 --locale=C.UTF-8 >/dev/null
+fi
+rm -f "$WORK/server.log" "$WORK/home.mdb"
 $AS "$PGBIN/pg_ctl" -D "$WORK/data" -l "$WORK/server.log" -w \
     -o "-k $WORK -p $PORT -h '' -c shared_buffers=1GB -c maintenance_work_mem=1GB -c log_min_duration_statement=0" \
     start >/dev/null
@@ -31,6 +46,7 @@ psql() { command psql -X -q -v ON_ERROR_STOP=1 -h "$WORK" -p "$PORT" -U postgres
 now() { date +%s.%N; }
 since() { echo "$(now) - $1" | bc; }
 
+if [ -n "$FRESH" ]; then
 psql -d postgres -c "CREATE DATABASE velmora_group"
 "$BIN/velmora-group" init --pg "$PG dbname=velmora_group"
 
@@ -41,7 +57,7 @@ INSERT INTO homes (home_id, home_name, role_name, response_target_minutes)
 SELECT md5('home' || h)::uuid, 'Home ' || lpad(h::text, 2, '0'), 'bench', 5
 FROM generate_series(1, 50) h;
 -- The indexes are made after the rows, as a restore would; the same definitions as the schema's.
-DROP INDEX calls_report;
+DROP INDEX calls_home_start;
 DROP INDEX calls_open;
 ALTER TABLE calls DROP CONSTRAINT calls_pkey;
 INSERT INTO calls (home_id, trans_id, call_point_code, call_point, call_code, call_start,
@@ -52,12 +68,21 @@ FROM generate_series(1, 50) h, generate_series(1, 500000) n,
      LATERAL (SELECT timestamptz '2025-04-01 00:00+00' + n * interval '63 seconds' AS t,
                      20 + (hashint4(n * 50 + h) & 1023) AS d) x;
 ALTER TABLE calls ADD PRIMARY KEY (home_id, trans_id);
-CREATE INDEX calls_report ON calls (call_start) INCLUDE (home_id, call_point_code,
+CREATE INDEX calls_home_start ON calls (home_id, call_start) INCLUDE (call_point_code,
     response_seconds, escalated);
 CREATE INDEX calls_open ON calls (home_id) WHERE call_end IS NULL;
 VACUUM ANALYZE calls;
 SQL
 echo "  made in $(since "$start") s; $(psql -d velmora_group -At -c 'SELECT count(*) FROM calls') calls"
+    touch "$WORK/generated"
+else
+    "$BIN/velmora-group" upgrade --pg "$PG dbname=velmora_group" >/dev/null
+    # The last run's backlog goes, so the copy below starts from nothing again.
+    psql -d velmora_group -c "DELETE FROM pages; DELETE FROM calls WHERE home_id NOT IN
+        (SELECT md5('home' || h)::uuid FROM generate_series(1, 50) h); DELETE FROM call_points;
+        DELETE FROM homes WHERE role_name <> 'bench'"
+    psql -d velmora_group -c "VACUUM ANALYZE calls, pages"
+fi
 
 for run in 1 2 3; do
     start=$(now)

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """The browser view's load measurement: velmora --headless on two pseudo-terminals, calls coming
 in on one while N browsers ask for the Live page's cards the way live.js does (every half second,
-with If-None-Match) and fetch the whole Live page every second.
+with If-None-Match) and fetch the whole Live page every second; with --today each also fetches
+the Today page every two seconds.
 
 Prints the engine thread's share of one core and each call's first-page delay, first without
 browsers and then with them. Not part of the test suite:
 
-    bench/web_load.py --bin build/bin [--browsers 50] [--seconds 60]
+    bench/web_load.py --bin build/bin [--browsers 50] [--seconds 60] [--today]
 """
 import argparse
 import http.client
@@ -56,9 +57,10 @@ def engine_cpu_seconds(pid):
 
 
 class Browser(threading.Thread):
-    def __init__(self, port, stop):
+    def __init__(self, port, stop, today):
         super().__init__(daemon=True)
-        self.port, self.stop, self.requests, self.failures = port, stop, 0, 0
+        self.port, self.stop, self.today = port, stop, today
+        self.requests, self.failures = 0, 0
 
     def run(self):
         tag, tick = "", 0
@@ -71,6 +73,10 @@ class Browser(threading.Thread):
                 tag = answer.getheader("ETag") or tag
                 if tick % 2 == 0:
                     connection.request("GET", "/live")
+                    connection.getresponse().read()
+                    self.requests += 1
+                if self.today and tick % 4 == 0:
+                    connection.request("GET", "/today")
                     connection.getresponse().read()
                     self.requests += 1
                 self.requests += 1
@@ -115,6 +121,7 @@ def main():
     args.add_argument("--browsers", type=int, default=50)
     args.add_argument("--seconds", type=int, default=60)
     args.add_argument("--port", type=int, default=18747)
+    args.add_argument("--today", action="store_true")
     opts = args.parse_args()
     with tempfile.TemporaryDirectory() as folder:
         for sub in ("com", "run", "config/Velmora"):
@@ -136,7 +143,7 @@ def main():
             time.sleep(3)
             idle_cpu, idle_delays = measure(velmora.pid, dsd, pager, beds, opts.seconds)
             stop = threading.Event()
-            browsers = [Browser(opts.port, stop) for _ in range(opts.browsers)]
+            browsers = [Browser(opts.port, stop, opts.today) for _ in range(opts.browsers)]
             for browser in browsers:
                 browser.start()
             load_cpu, load_delays = measure(velmora.pid, dsd, pager, beds, opts.seconds)

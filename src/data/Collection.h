@@ -86,6 +86,28 @@ protected:
         m_rs->updateBatch(m_db, currentRowOnly);
     }
 
+    // Add and Remove write at once. When that write fails, what they changed in memory is undone
+    // before the error goes on: a window must not show, nor a later Save store, a row half-made.
+    void addNowOrDiscard(const std::function<void(Row&)>& fill) {
+        m_rs->addNew();
+        try {
+            fill(m_row);
+            saveBatch();
+        } catch (...) {
+            m_rs->discardNewRows();
+            throw;
+        }
+    }
+    void deleteCurrentNowOrRestore() {
+        m_rs->deleteCurrent();
+        try {
+            saveBatch();
+        } catch (...) {
+            m_rs->restoreDeletedRows();
+            throw;
+        }
+    }
+
 private:
     void ensureOpenConnection() {
         if (!m_db.isValid())

@@ -169,8 +169,9 @@ void RecordSet::readColumns(const QSqlDatabase& db, const QString& baseTable,
         ColumnInfo c;
         const auto it = tableColumns.constFind(name.toLower());
         if (it != tableColumns.constEnd() && !m_columns.empty() &&
-            std::any_of(m_columns.begin(), m_columns.end(),
-                        [&](const ColumnInfo& x) { return x.name.compare(name, Qt::CaseInsensitive) == 0; })) {
+            std::any_of(m_columns.begin(), m_columns.end(), [&](const ColumnInfo& x) {
+                return x.name.compare(name, Qt::CaseInsensitive) == 0;
+            })) {
             c.name = name; // a second column of that name comes from a join: read-only
         } else if (it != tableColumns.constEnd()) {
             c = it.value();
@@ -197,10 +198,18 @@ void RecordSet::setAbsolutePosition(int position) {
     m_position = std::clamp(position, 0, recordCount() + 1);
 }
 
-void RecordSet::moveFirst() { m_position = m_rows.empty() ? 0 : 1; }
-void RecordSet::moveLast() { m_position = recordCount(); }
-void RecordSet::moveNext() { m_position = std::min(m_position + 1, recordCount() + 1); }
-void RecordSet::movePrevious() { m_position = std::max(m_position - 1, 0); }
+void RecordSet::moveFirst() {
+    m_position = m_rows.empty() ? 0 : 1;
+}
+void RecordSet::moveLast() {
+    m_position = recordCount();
+}
+void RecordSet::moveNext() {
+    m_position = std::min(m_position + 1, recordCount() + 1);
+}
+void RecordSet::movePrevious() {
+    m_position = std::max(m_position - 1, 0);
+}
 
 int RecordSet::findFirst(const QString& column, const QVariant& value) {
     const int c = requireColumn(column);
@@ -264,9 +273,13 @@ RecordSet::Row& RecordSet::currentRow() {
     return const_cast<Row&>(static_cast<const RecordSet*>(this)->currentRow());
 }
 
-QVariant RecordSet::value(const QString& column) const { return value(requireColumn(column)); }
+QVariant RecordSet::value(const QString& column) const {
+    return value(requireColumn(column));
+}
 
-QVariant RecordSet::value(int column) const { return currentRow().values.at(column); }
+QVariant RecordSet::value(int column) const {
+    return currentRow().values.at(column);
+}
 
 QVariant RecordSet::originalValue(const QString& column) const {
     return currentRow().original.at(requireColumn(column));
@@ -284,9 +297,13 @@ void RecordSet::setValue(const QString& column, const QVariant& value) {
         row.status = RowStatus::Modified;
 }
 
-RecordSet::RowStatus RecordSet::status() const { return currentRow().status; }
+RecordSet::RowStatus RecordSet::status() const {
+    return currentRow().status;
+}
 
-bool RecordSet::sameValue(const QVariant& a, const QVariant& b) { return equalValues(a, b); }
+bool RecordSet::sameValue(const QVariant& a, const QVariant& b) {
+    return equalValues(a, b);
+}
 
 void RecordSet::addNew() {
     if (!m_open)
@@ -308,18 +325,27 @@ void RecordSet::deleteCurrent() {
     m_position = std::min(m_position, recordCount() + 1);
 }
 
+void RecordSet::discardNewRows() {
+    std::erase_if(m_rows, [](const Row& row) { return row.status == RowStatus::New; });
+    m_position = std::min(m_position, recordCount());
+}
+
+void RecordSet::restoreDeletedRows() {
+    std::move(m_deleted.begin(), m_deleted.end(), std::back_inserter(m_rows));
+    m_deleted.clear();
+}
+
 bool RecordSet::hasPendingChanges() const {
     return !m_deleted.empty() || std::any_of(m_rows.begin(), m_rows.end(), [](const Row& r) {
-               return r.status != RowStatus::Unchanged;
-           });
+        return r.status != RowStatus::Unchanged;
+    });
 }
 
 QString RecordSet::describe(const Row& row, int position) const {
     QString key;
     if (m_autoIncrementColumn >= 0)
-        key = QString(", %1 %2")
-                  .arg(m_columns[m_autoIncrementColumn].name,
-                       row.original[m_autoIncrementColumn].toString());
+        key = QString(", %1 %2").arg(m_columns[m_autoIncrementColumn].name,
+                                     row.original[m_autoIncrementColumn].toString());
     return QString("row %1 of %2%3").arg(position).arg(m_baseTable, key);
 }
 
@@ -386,10 +412,10 @@ void RecordSet::writeRow(const QSqlDatabase& db, Row& row, int position) {
                 values << row.values[c];
             }
         }
-        const QString sql = names.isEmpty() ? "INSERT INTO " + m_baseTable + " DEFAULT VALUES"
-                                            : "INSERT INTO " + m_baseTable + " (" +
-                                                  names.join(", ") + ") VALUES (" +
-                                                  marks.join(", ") + ")";
+        const QString sql = names.isEmpty()
+                                ? "INSERT INTO " + m_baseTable + " DEFAULT VALUES"
+                                : "INSERT INTO " + m_baseTable + " (" + names.join(", ") +
+                                      ") VALUES (" + marks.join(", ") + ")";
         query.prepare(sql);
         for (const QVariant& v : values)
             query.addBindValue(v);

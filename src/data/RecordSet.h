@@ -78,6 +78,10 @@ public:
     void addNew();
     // Deletes the current row; it leaves the rows at once and is deleted in the next batch.
     void deleteCurrent();
+    // Undo what a failed write left pending, so that a later batch does not store it: the rows
+    // appended since the last batch go, and the rows deleted since then come back (at the end).
+    void discardNewRows();
+    void restoreDeletedRows();
 
     bool hasPendingChanges() const;
 

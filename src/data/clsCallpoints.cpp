@@ -57,14 +57,13 @@ int clsCallpoints::Add(const QString& number, const QString& name, bool personal
                        qint32 residentId) {
     if (!CallPointNumbering::isDigits(number))
         return 0;
-    recordSet().addNew();
-    clsCallPointItem& item = Items(Count() - 1);
-    // Four digits with leading zeros; a longer number keeps all its digits.
-    item.setNumber(withoutLeadingZeros(number).rightJustified(4, '0'));
-    item.setDisplayName(name.trimmed().isEmpty() ? "<Call Point " + number + ">" : name);
-    item.setIsPersonalised(personalised);
-    item.setResident(residentId >= 1 ? residentId : 0);
-    Save();
+    addNowOrDiscard([&](clsCallPointItem& item) {
+        // Four digits with leading zeros; a longer number keeps all its digits.
+        item.setNumber(withoutLeadingZeros(number).rightJustified(4, '0'));
+        item.setDisplayName(name.trimmed().isEmpty() ? "<Call Point " + number + ">" : name);
+        item.setIsPersonalised(personalised);
+        item.setResident(residentId >= 1 ? residentId : 0);
+    });
     return Count() - 1;
 }
 

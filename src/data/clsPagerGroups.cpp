@@ -33,14 +33,13 @@ int clsPagerGroups::IndexOfPagerGroup(const QString& name) {
 }
 
 qint32 clsPagerGroups::Add(const QString& name) {
-    recordSet().addNew();
-    clsPagerGroup& group = Items(Count() - 1);
-    group.setName(name);
-    group.setEnabled(false);
-    group.setFollowsSchedule(false);
-    group.setScheduledStartTime(QTime(0, 0));
-    group.setScheduledEndTime(QTime(0, 0));
-    Save();
+    addNowOrDiscard([&](clsPagerGroup& group) {
+        group.setName(name);
+        group.setEnabled(false);
+        group.setFollowsSchedule(false);
+        group.setScheduledStartTime(QTime(0, 0));
+        group.setScheduledEndTime(QTime(0, 0));
+    });
     return SelectedItem().ID();
 }
 

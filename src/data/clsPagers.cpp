@@ -42,11 +42,10 @@ int clsPagers::IndexOfNumber(qint32 number, qint32 groupId) {
 }
 
 int clsPagers::Add(qint32 number, qint32 groupId) {
-    recordSet().addNew();
-    clsPager& pager = Items(Count() - 1);
-    pager.setNumber(number);
-    pager.setPagerGroupID(groupId);
-    Save();
+    addNowOrDiscard([&](clsPager& pager) {
+        pager.setNumber(number);
+        pager.setPagerGroupID(groupId);
+    });
     const int index = Count() - 1;
     Load(-1, false);
     return index;

@@ -48,20 +48,17 @@ bool clsResidents::Save(QString& errorText, bool skipChecks) {
 }
 
 qint32 clsResidents::Add(const QString& firstname, qint32 id) {
-    recordSet().addNew();
-    clsResident& resident = SelectedItem();
-    if (id != -1 && !resident.IDMetaData().autoIncrement)
-        resident.setID(id);
-    resident.setFirstname(firstname);
-    QString unused;
-    Save(unused, true);
+    addNowOrDiscard([&](clsResident& resident) {
+        if (id != -1 && !resident.IDMetaData().autoIncrement)
+            resident.setID(id);
+        resident.setFirstname(firstname);
+    });
     return SelectedItem().ID();
 }
 
 bool clsResidents::Remove(qint32 id) {
     IndexOf(id);
-    recordSet().deleteCurrent();
-    saveBatch();
+    deleteCurrentNowOrRestore();
     Load(-1);
     return true;
 }

@@ -43,6 +43,8 @@ public:
     // Takes a closed call's waiting pages out of the FIFO (they would send staff to a call that is
     // over); each is a page that never left, for the reason given.
     void WithdrawPages(qint64 callId, const QString& reason);
+    // After the database was replaced under the waiting commands (see clsQueue::ForgetLogRows).
+    void ForgetLogRows() { m_pageFIFO.ForgetLogRows(); }
     // (Re)opens the pager port on the remembered port text; false after the error message.
     bool TestAndOpenOutgoingPort(const QString& rememberedPort);
 

@@ -169,8 +169,10 @@ QList<qint32> PagingEngine::suspendForRestore() {
 }
 
 void PagingEngine::resumeAfterRestore(bool replaced) {
-    if (replaced)
+    if (replaced) {
+        m_pagerUnit.ForgetLogRows();
         loadSharedObjects();
+    }
     carryOpenCallsOver(replaced);
     startTimers();
     emit tilesChanged();

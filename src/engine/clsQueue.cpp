@@ -117,6 +117,12 @@ int clsQueue::DropCancellations(qint32 callPointNumber, const QString& capCode) 
     return dropped;
 }
 
+void clsQueue::ForgetLogRows() {
+    for (std::deque<Entry>& entries : m_lanes)
+        for (Entry& entry : entries)
+            entry.logRowId = 0;
+}
+
 QString clsQueue::pokeQueue() const {
     // The first pages in the order the send step will take them: each one that leaves puts its
     // call's other first pages behind the calls that have reached fewer pagers.

@@ -62,6 +62,10 @@ public:
     // Takes out the cancellations of the call point waiting for that pager: it has just been
     // sent a later call's page from the same call point. Returns how many.
     int DropCancellations(qint32 callPointNumber, const QString& capCode);
+    // The database was replaced: the log rows the waiting commands name are rows of the file
+    // that went, and the same numbers name other pages in the new one. The commands still go
+    // out; their departures are no longer written against a row.
+    void ForgetLogRows();
     // Every entry in the order it will go out, each followed by a comma (the queue view splits
     // it at the commas).
     QString pokeQueue() const;

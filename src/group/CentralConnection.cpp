@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace CentralConnection {
@@ -97,7 +98,8 @@ QString readPassword(const QString& fileName) {
 
 } // namespace
 
-QSqlDatabase open(const GroupSettings& settings, const QString& connectionName) {
+QSqlDatabase open(const GroupSettings& settings, const QString& connectionName,
+                  int statementTimeoutMs) {
     QMap<QString, QString> values{{"host", settings.host.trimmed()},
                                   {"port", QString::number(settings.port)},
                                   {"dbname", settings.database.trimmed()},
@@ -105,7 +107,23 @@ QSqlDatabase open(const GroupSettings& settings, const QString& connectionName) 
                                   {"sslmode", settings.tlsMode}};
     if (!settings.passwordFile.trimmed().isEmpty())
         values.insert("password", readPassword(settings.passwordFile.trimmed()));
-    return openWith(values, connectionName);
+    // A connection whose network went away is noticed, not waited on: the server's own timeout
+    // cannot reach a client it can no longer talk to.
+    values.insert("keepalives", "1");
+    values.insert("keepalives_idle", "10");
+    values.insert("keepalives_interval", "5");
+    values.insert("keepalives_count", "3");
+    QSqlDatabase db = openWith(values, connectionName);
+    // The connect options cannot carry a setting for the session; it is set once connected.
+    QSqlQuery timeout(db);
+    if (!timeout.exec("SET statement_timeout = " + QString::number(statementTimeoutMs))) {
+        const QString error = message(timeout.lastError());
+        timeout = QSqlQuery();
+        db = QSqlDatabase();
+        close(connectionName);
+        throw DatabaseError(error);
+    }
+    return db;
 }
 
 QSqlDatabase open(const QString& connInfo, const QString& connectionName) {
@@ -133,6 +151,7 @@ QString cause(const QString& serverMessage) {
         {"connection refused", "connection refused"},
         {"no such file or directory", "connection refused"},
         {"timeout expired", "no answer from the server"},
+        {"statement timeout", "the server took too long"},
         {"could not translate host name", "unknown host"},
         {"password authentication failed", "password refused"},
         {"no password supplied", "no password"},

@@ -13,8 +13,15 @@ namespace CentralConnection {
 // Seconds a connection attempt may take before it counts as failed: the copy retries later.
 constexpr int ConnectTimeoutSeconds = 5;
 
-// As this home's settings say; the password is read from the settings' password file.
-QSqlDatabase open(const GroupSettings& settings, const QString& connectionName);
+// Seconds one statement of a home's copy may take, waiting for a lock included, before the
+// server cancels it: a server that takes a statement and never answers cannot hold the copy for
+// ever; the copy tries again at its next turn.
+constexpr int StatementTimeoutSeconds = 30;
+
+// As this home's settings say; the password is read from the settings' password file. Its
+// statements are cancelled after statementTimeoutMs.
+QSqlDatabase open(const GroupSettings& settings, const QString& connectionName,
+                  int statementTimeoutMs = StatementTimeoutSeconds * 1000);
 // From a libpq connection text ("host=… port=… dbname=… user=…", values with spaces in single
 // quotes), as the tools take it.
 QSqlDatabase open(const QString& connInfo, const QString& connectionName);

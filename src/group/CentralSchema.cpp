@@ -68,9 +68,21 @@ QStringList version1() {
     return steps;
 }
 
+// One home's response-times report from the copy: the home's clock (its zone) for the hours and
+// days, the residents by their home's ID for the residents calling more. The reports read each
+// home's month from one range of an index that holds all they need: the index by start alone
+// made the group report sort the month of every home by home.
+QStringList version2() {
+    return {"ALTER TABLE homes ADD COLUMN time_zone text",
+            "ALTER TABLE call_points ADD COLUMN resident_id integer",
+            "CREATE INDEX calls_home_start ON calls (home_id, call_start) INCLUDE "
+            "(call_point_code, response_seconds, escalated)",
+            "DROP INDEX calls_report"};
+}
+
 // Step n takes the schema from version n - 1 to n.
 const std::vector<QStringList>& steps() {
-    static const std::vector<QStringList> all = {version1()};
+    static const std::vector<QStringList> all = {version1(), version2()};
     return all;
 }
 

@@ -12,7 +12,7 @@
 // of velmora_reader, which may only read.
 namespace CentralSchema {
 
-constexpr int CurrentVersion = 1;
+constexpr int CurrentVersion = 2;
 inline constexpr const char* HomeRole = "velmora_home";
 inline constexpr const char* ReaderRole = "velmora_reader";
 

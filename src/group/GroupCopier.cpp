@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -34,12 +35,14 @@ QVariant nullNumber() {
 }
 
 // The home keeps local times; the central database keeps instants, so homes in other zones and
-// the hour of a clock change compare right.
-QVariant instant(const QVariant& stored) {
-    const QDateTime local = DbValue::toDateTime(stored);
-    if (!local.isValid())
+// the hour of a clock change compare right. Through the zone's own rules, not the C library's
+// local time, which looks at the zone's file again for every value.
+QVariant instant(const QVariant& stored, const QTimeZone& zone) {
+    const auto clock = DbValue::toWallClock(stored);
+    if (!clock)
         return nullText();
-    return local.toUTC().toString("yyyy-MM-dd HH:mm:ss") + "+00";
+    return QDateTime(clock->first, clock->second, zone).toUTC().toString("yyyy-MM-dd HH:mm:ss") +
+           "+00";
 }
 
 QVariant numberOrNull(const QVariant& value) {
@@ -147,13 +150,19 @@ void GroupCopier::registerHome() {
         throw DatabaseError("The central database is not set up (velmora-group init).");
     if (version > CentralSchema::CurrentVersion)
         throw DatabaseError("The central database is newer than this program.");
+    // The rows this program sends need the current tables; the backlog waits for the upgrade.
+    if (version < CentralSchema::CurrentVersion)
+        throw DatabaseError("The central database is older than this program (velmora-group "
+                            "upgrade).");
     const QVariant target =
         Database::scalar(m_home, "SELECT ResponseTargetMinutes FROM Settings LIMIT 1");
-    centralExec(
-        "INSERT INTO homes (home_id, home_name, response_target_minutes) VALUES (?, ?, ?) "
-        "ON CONFLICT (home_id) DO UPDATE SET home_name = EXCLUDED.home_name, "
-        "response_target_minutes = EXCLUDED.response_target_minutes",
-        {m_settings.homeId, m_settings.homeName.trimmed(), target.isNull() ? 5 : target.toInt()});
+    // The home's zone: a report of one home tells its calls by the home's own clock.
+    centralExec("INSERT INTO homes (home_id, home_name, response_target_minutes, time_zone) "
+                "VALUES (?, ?, ?, ?) ON CONFLICT (home_id) DO UPDATE SET home_name = "
+                "EXCLUDED.home_name, response_target_minutes = EXCLUDED.response_target_minutes, "
+                "time_zone = EXCLUDED.time_zone",
+                {m_settings.homeId, m_settings.homeName.trimmed(),
+                 target.isNull() ? 5 : target.toInt(), QString::fromUtf8(m_zone.id())});
 }
 
 void GroupCopier::resumeFromCentral() {
@@ -173,10 +182,11 @@ void GroupCopier::resumeFromCentral() {
 
 void GroupCopier::copyCallPoints() {
     Rows rows;
-    rows.columns = {"home_id", "number", "name", "resident"};
+    rows.columns = {"home_id", "number", "name", "resident", "resident_id"};
     QSqlQuery query(m_home);
     query.setForwardOnly(true);
-    if (!query.exec("SELECT cp.Value, cp.DisplayValue, r.Firstname, r.Surname FROM CallPoints cp "
+    if (!query.exec("SELECT cp.Value, cp.DisplayValue, r.Firstname, r.Surname, r.ID "
+                    "FROM CallPoints cp "
                     "LEFT JOIN Residents r ON r.ID = cp.CurrentResident ORDER BY cp.ID"))
         throw DatabaseError("The home's call points cannot be read: " + query.lastError().text());
     QSet<QString> numbers;
@@ -193,8 +203,8 @@ void GroupCopier::copyCallPoints() {
             m_settings.shareResidentNames
                 ? QStringList{firstname.trimmed(), surname.trimmed()}.join(' ').trimmed()
                 : initials(firstname, surname);
-        rows.values.push_back(
-            {m_settings.homeId, number, query.value(1).toString().trimmed(), resident});
+        rows.values.push_back({m_settings.homeId, number, query.value(1).toString().trimmed(),
+                               resident, numberOrNull(query.value(4))});
         all << rows.values.back();
     }
     query.finish();
@@ -291,8 +301,8 @@ GroupCopier::Rows GroupCopier::calls(const QString& condition, const QVariantLis
                                 textOrNull(q.value(1)),
                                 textOrNull(q.value(2)),
                                 textOrNull(q.value(3)),
-                                instant(q.value(4)),
-                                instant(q.value(5)),
+                                instant(q.value(4), m_zone),
+                                instant(q.value(5), m_zone),
                                 numberOrNull(q.value(6)),
                                 responseSeconds(q.value(4), q.value(5), q.value(6)),
                                 q.value(7).toInt() != 0};
@@ -308,11 +318,12 @@ GroupCopier::Rows GroupCopier::pages(const QString& condition, const QVariantLis
         "WHERE " +
             condition,
         params, [&](const QSqlQuery& q) {
-            return QVariantList{
-                m_settings.homeId,        q.value(0).toLongLong(),    q.value(1).toLongLong(),
-                numberOrNull(q.value(2)), textOrNull(q.value(3)),     textOrNull(q.value(4)),
-                instant(q.value(5)),      numberOrNull(q.value(6)),   instant(q.value(7)),
-                textOrNull(q.value(8)),   DbValue::toBool(q.value(9))};
+            return QVariantList{m_settings.homeId,           q.value(0).toLongLong(),
+                                q.value(1).toLongLong(),     numberOrNull(q.value(2)),
+                                textOrNull(q.value(3)),      textOrNull(q.value(4)),
+                                instant(q.value(5), m_zone), numberOrNull(q.value(6)),
+                                instant(q.value(7), m_zone), textOrNull(q.value(8)),
+                                DbValue::toBool(q.value(9))};
         });
     rows.columns = PageColumns;
     return rows;

@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QTimeZone>
 #include <QVariantList>
 
 #include <functional>
@@ -65,6 +66,8 @@ private:
     GroupSettings m_settings;
     GroupCopyMark m_mark;
     GroupCopyBatch m_batch;
+    // The home's zone: its clock wrote the times.
+    QTimeZone m_zone = QTimeZone::systemTimeZone();
     bool m_registered = false;
     QVariantList m_lastCallPoints;
 };

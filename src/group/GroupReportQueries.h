@@ -17,4 +17,22 @@ namespace GroupReportQueries {
 QString responseSql();
 QVariantList responseParams(const QDateTime& from, const QDateTime& to, const QStringList& homes);
 
+// One home's response-times report. The home of a name (one bound value): its ID as text, its
+// target in minutes and its zone.
+QString homeSql();
+// The home's call points with a resident (the home's ID bound): number, the resident's ID in the
+// home and the resident as the home shares them.
+QString callPointResidentsSql();
+// The home's calls that started from `from` to `to` (both inclusive) by the home's clock in
+// `zone`, oldest first, at the listed call-point codes (all when empty); custom pages left out.
+// Columns: trans_id, call_point_code, call_point, the start by the home's clock as
+// "yyyy-MM-dd HH:mm:ss", response_seconds, escalated.
+QString homeCallsSql();
+QVariantList homeCallsParams(const QString& homeId, const QString& zone, const QDateTime& from,
+                             const QDateTime& to, const QStringList& callPointCodes);
+// The pager groups paged for some of the home's calls, in the order they were paged: trans_id,
+// pager_group.
+QString pagerGroupsSql();
+QVariantList pagerGroupsParams(const QString& homeId, const QList<qint64>& transIds);
+
 } // namespace GroupReportQueries

@@ -28,23 +28,7 @@ CallLength::CallLength(const QTimeZone& zone) {
 }
 
 std::optional<std::pair<QDate, QTime>> CallLength::wallClock(const QVariant& stored) {
-    if (stored.isNull())
-        return std::nullopt;
-    // The stored form is read by hand: a year's report reads a million of them, and QDateTime's
-    // parser and local-time rules cost far more than the report itself.
-    const QString text = stored.toString();
-    if (text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' &&
-        text[13] == ':' && text[16] == ':') {
-        const QStringView view(text);
-        const QDate date(view.mid(0, 4).toInt(), view.mid(5, 2).toInt(), view.mid(8, 2).toInt());
-        const QTime time(view.mid(11, 2).toInt(), view.mid(14, 2).toInt(), view.mid(17, 2).toInt());
-        if (date.isValid() && time.isValid())
-            return std::make_pair(date, time);
-    }
-    const QDateTime general = DbValue::toDateTime(stored);
-    if (!general.isValid())
-        return std::nullopt;
-    return std::make_pair(general.date(), general.time());
+    return DbValue::toWallClock(stored);
 }
 
 std::optional<qint64> CallLength::wallSeconds(const QVariant& stored) {

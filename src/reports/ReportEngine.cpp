@@ -95,6 +95,7 @@ void ReportEngine::finishPage() {
     // The row-based exports print it where the page ends, so they too say when they were made.
     m_document.bands.push_back(std::move(footer));
     m_pageOpen = false;
+    ReportWorker::handOver(m_document.pages.back());
 }
 
 void ReportEngine::place(const ReportBand& band, double top, ReportPage& page) const {

@@ -20,10 +20,20 @@
 namespace {
 
 // Reads and lays a report out off the engine's thread with make, given the worker's read-only
-// connection and the printing time; the preview opens with its pages. A failure is told in a
-// box, a cancel says nothing.
+// connection and the printing time. The preview opens with the first page laid out and counts
+// the others in while the layout goes on; closing it then cancels the layout. A failure is told
+// in a box, a cancel says nothing.
 using MakeDocument =
     std::function<std::optional<ReportDocument>(const QSqlDatabase&, const QDateTime&)>;
+
+ReportPreview* openPreview(ReportDocument document, QWidget* parent) {
+    auto* preview = new ReportPreview(std::move(document), nullptr, parent);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->show();
+    preview->raise();
+    preview->activateWindow();
+    return preview;
+}
 
 ReportPreview* showDocument(const QString& caption, const QSqlDatabase& db, QWidget* parent,
                             const MakeDocument& make) {
@@ -31,24 +41,41 @@ ReportPreview* showDocument(const QString& caption, const QSqlDatabase& db, QWid
     const QDateTime printed = QDateTime::currentDateTime();
     std::optional<ReportDocument> document;
     ReportProgress progress(parent, caption, "Preparing the report...");
+    QPointer<ReportPreview> preview;
+    bool closedEarly = false;
+    QMetaObject::Connection closing;
+    progress.onPage([&](const ReportPage& page) {
+        if (closedEarly)
+            return;
+        if (!preview) {
+            ReportDocument first;
+            first.caption = caption;
+            preview = openPreview(std::move(first), parent);
+            closing = QObject::connect(preview, &QObject::destroyed, [&] {
+                closedEarly = true;
+                progress.cancel();
+            });
+        }
+        preview->addPage(page);
+    });
     const bool done = progress.run(db.databaseName(), [&](const QSqlDatabase& readOnly) {
         document = make(readOnly, printed);
     });
-    // The window that asked may have gone meanwhile.
-    if (parent && !asker)
+    QObject::disconnect(closing);
+    // The window that asked, or the preview, may have gone meanwhile.
+    if ((parent && !asker) || closedEarly)
         return nullptr;
     if (!done || !document) {
+        delete preview;
         if (!progress.failure().isEmpty())
             DialogUserPrompt(parent).message(caption,
                                              "The report could not be read: " + progress.failure(),
                                              UserPrompt::Icon::Critical);
         return nullptr;
     }
-    auto* preview = new ReportPreview(std::move(*document), nullptr, parent);
-    preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->show();
-    preview->raise();
-    preview->activateWindow();
+    if (!preview)
+        return openPreview(std::move(*document), parent);
+    preview->finish(std::move(*document));
     return preview;
 }
 

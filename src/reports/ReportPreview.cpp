@@ -7,6 +7,7 @@
 #include "frmActiveReportsExport.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -56,7 +57,7 @@ void ReportPreview::buildToolbar() {
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    tool("toolPrint", "Print...", [this] { print(); });
+    m_print = tool("toolPrint", "Print...", [this] { print(); });
     bar->addSeparator();
     tool("toolFirstPage", "|<", [this] { showPage(0); });
     tool("toolPreviousPage", "<", [this] { showPage(m_page - 1); });
@@ -76,7 +77,50 @@ void ReportPreview::buildToolbar() {
             [this](int index) { setZoomPercent(m_zoom->itemData(index).toInt()); });
     bar->addWidget(m_zoom);
     bar->addSeparator();
-    tool("toolExport", "Export...", [this] { exportReport(); });
+    m_export = tool("toolExport", "Export...", [this] { exportReport(); });
+}
+
+void ReportPreview::setComplete(bool complete) {
+    m_complete = complete;
+    m_print->setEnabled(complete);
+    m_export->setEnabled(complete);
+}
+
+void ReportPreview::addPage(const ReportPage& page) {
+    setComplete(false);
+    m_document.pages.push_back(page);
+    if (m_document.pages.size() == 1)
+        redraw();
+    else
+        showPageNumber();
+}
+
+void ReportPreview::finish(ReportDocument document) {
+    m_document = std::move(document);
+    setWindowTitle(m_document.caption);
+    setComplete(true);
+    showPage(m_page);
+}
+
+template <class Work> void ReportPreview::whileBusy(Work work) {
+    if (!m_complete || m_busy)
+        return;
+    m_busy = true;
+    work();
+    m_busy = false;
+    if (m_closeWhenDone)
+        close();
+}
+
+void ReportPreview::closeEvent(QCloseEvent* event) {
+    // The work draws this window's pages: the window goes when the work has ended (its box, shown
+    // after half a second, has Cancel).
+    if (m_busy) {
+        m_closeWhenDone = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void ReportPreview::showPage(int index) {
@@ -91,10 +135,14 @@ void ReportPreview::setZoomPercent(int percent) {
 }
 
 void ReportPreview::exportReport() {
-    frmActiveReportsExport(*m_prompt, this).Export(m_document);
+    whileBusy([this] { frmActiveReportsExport(*m_prompt, this).Export(m_document); });
 }
 
 void ReportPreview::print() {
+    whileBusy([this] { printPages(); });
+}
+
+void ReportPreview::printPages() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(m_document.title);
@@ -128,10 +176,18 @@ double ReportPreview::dotsPerInch() const {
     return ScreenDotsPerInch * m_zoomPercent / 100.0;
 }
 
-void ReportPreview::redraw() {
+void ReportPreview::showPageNumber() {
     const int count = static_cast<int>(m_document.pages.size());
-    m_pageNumber->setText(QString("Page %1 of %2").arg(count == 0 ? 0 : m_page + 1).arg(count));
-    if (count == 0)
+    // While the layout runs the count still grows.
+    m_pageNumber->setText(QString("Page %1 of %2%3")
+                              .arg(count == 0 ? 0 : m_page + 1)
+                              .arg(count)
+                              .arg(m_complete ? "" : "..."));
+}
+
+void ReportPreview::redraw() {
+    showPageNumber();
+    if (m_document.pages.empty())
         return;
     const QImage image = ReportPagePainter::render(m_document, m_page, dotsPerInch());
     m_pageView->setPixmap(QPixmap::fromImage(image));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class UserPrompt;
@@ -29,11 +30,22 @@ public:
     void exportReport();
     void print();
 
+    // A page of a report still being laid out: the first is shown at once, the others are
+    // counted. Print and Export wait for the whole report, which finish() gives.
+    void addPage(const ReportPage& page);
+    void finish(ReportDocument document);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildToolbar();
+    void setComplete(bool complete);
+    void printPages();
+    void showPageNumber();
+    // Runs a print or an export of the pages; a close asked for meanwhile waits for its end.
+    template <class Work> void whileBusy(Work work);
     void redraw();
     double dotsPerInch() const;
     qint32 linkAt(const QPoint& pixel) const;
@@ -45,6 +57,11 @@ private:
     QLabel* m_pageView = nullptr;
     QLabel* m_pageNumber = nullptr;
     QComboBox* m_zoom = nullptr;
+    QAction* m_print = nullptr;
+    QAction* m_export = nullptr;
     int m_page = 0;
     int m_zoomPercent = 100;
+    bool m_complete = true;
+    bool m_busy = false;
+    bool m_closeWhenDone = false;
 };

@@ -25,14 +25,23 @@ bool ReportProgress::run(const QString& databaseFile, ReportWorker::Work work) {
         QObject::connect(progress, &QProgressDialog::canceled, &worker, &ReportWorker::cancel);
         progress->show();
     });
+    if (m_onPage)
+        QObject::connect(&worker, &ReportWorker::pageReady, &wait, m_onPage);
     worker.start(databaseFile, std::move(work));
+    m_worker = &worker;
     showProgress.start(ShowAfterMs);
     wait.exec();
+    m_worker = nullptr;
     showProgress.stop();
     if (progress)
         progress->close();
     m_failure = worker.failure();
     return worker.succeeded();
+}
+
+void ReportProgress::cancel() {
+    if (m_worker)
+        m_worker->cancel();
 }
 
 bool ReportProgress::run(const std::function<void()>& work) {

@@ -23,8 +23,14 @@ public:
     // Work that reads no database (a password's key derivation, an export of pages laid out).
     bool run(const std::function<void()>& work);
     QString failure() const { return m_failure; }
+    // Called here with each page the work hands over (ReportWorker::handOver) while it runs.
+    void onPage(std::function<void(const ReportPage&)> handler) { m_onPage = std::move(handler); }
+    // Stops the running work at its next row or page, as Cancel in the box does.
+    void cancel();
 
 private:
+    std::function<void(const ReportPage&)> m_onPage;
+    ReportWorker* m_worker = nullptr;
     QWidget* m_parent;
     QString m_title;
     QString m_text;

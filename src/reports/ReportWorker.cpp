@@ -9,8 +9,9 @@
 
 namespace {
 
-// The cancel flag of the work running on this thread.
+// The cancel flag of the work running on this thread, and the worker that runs it.
 thread_local const std::atomic<bool>* currentCancel = nullptr;
+thread_local ReportWorker* currentWorker = nullptr;
 
 } // namespace
 
@@ -41,14 +42,22 @@ bool ReportWorker::keepGoing() {
     return !currentCancel || !currentCancel->load();
 }
 
+void ReportWorker::handOver(const ReportPage& page) {
+    // The worker lives on the thread that started the work: the signal is queued to it.
+    if (currentWorker)
+        emit currentWorker->pageReady(page);
+}
+
 void ReportWorker::start(const QString& databaseFile, Work work) {
     if (m_thread) {
         m_thread->wait();
         delete m_thread;
     }
     m_state = std::make_shared<State>();
-    m_thread = QThread::create([state = m_state, databaseFile, work = std::move(work)] {
+    // The destructor waits for the thread, so the worker outlives the work.
+    m_thread = QThread::create([this, state = m_state, databaseFile, work = std::move(work)] {
         currentCancel = &state->cancelRequested;
+        currentWorker = this;
         const QString connection = "report-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
         try {
             QSqlDatabase db;
@@ -70,6 +79,7 @@ void ReportWorker::start(const QString& databaseFile, Work work) {
             QSqlDatabase::removeDatabase(connection);
         }
         currentCancel = nullptr;
+        currentWorker = nullptr;
     });
     m_thread->setObjectName("ReportWorker");
     connect(m_thread, &QThread::finished, this, &ReportWorker::finished);

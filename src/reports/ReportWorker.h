@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportPage.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -46,9 +48,15 @@ public:
     static void checkpoint();
     // The same as a question: false once cancelled.
     static bool keepGoing();
+    // Called by the work for each page as soon as it is laid out: pageReady() carries a copy to
+    // the thread that started the work, so that a preview shows the first pages while the rest
+    // are still laid out. Does nothing outside a worker.
+    static void handOver(const ReportPage& page);
 
 signals:
     void finished();
+    // Each page the work handed over, in order and before finished().
+    void pageReady(const ReportPage& page);
 
 private:
     struct State {

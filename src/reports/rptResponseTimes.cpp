@@ -1,6 +1,7 @@
 #include "rptResponseTimes.h"
 
 #include "CallLength.h"
+#include "GroupResponseCallsReader.h"
 #include "ResponseCallsReader.h"
 
 #include <QLocale>
@@ -115,8 +116,10 @@ constexpr double OverTargetX = 146;
 
 } // namespace
 
-rptResponseTimes::rptResponseTimes(ResponseTimeFigures figures, QStringList callPointCodes)
-    : m_figures(std::move(figures)), m_callPointCodes(std::move(callPointCodes)) {}
+rptResponseTimes::rptResponseTimes(ResponseTimeFigures figures, QStringList callPointCodes,
+                                   QString homeName)
+    : m_figures(std::move(figures)), m_callPointCodes(std::move(callPointCodes)),
+      m_homeName(std::move(homeName)) {}
 
 std::optional<rptResponseTimes> rptResponseTimes::fromLog(const QSqlDatabase& db,
                                                           const ActivityPeriod& period,
@@ -130,11 +133,37 @@ std::optional<rptResponseTimes> rptResponseTimes::fromLog(const QSqlDatabase& db
                             period.callPointCodes);
 }
 
+ReportChart rptResponseTimes::percentileChart(const QString& name, const QStringList& labels,
+                                              const std::vector<ResponseFigures>& figures,
+                                              qint64 targetSeconds) {
+    ReportChart bars;
+    bars.name = name;
+    bars.labels = labels;
+    for (const ResponseFigures& bucket : figures) {
+        bars.values.push_back(bucket.percentile90
+                                  ? std::optional<double>(*bucket.percentile90 / 60.0)
+                                  : std::nullopt);
+    }
+    bars.target = targetSeconds / 60.0;
+    bars.targetLabel = "Target " + targetText(targetSeconds);
+    bars.unit = "min";
+    return bars;
+}
+
+rptResponseTimes rptResponseTimes::fromGroup(const QSqlDatabase& central, const QString& homeName,
+                                             const ActivityPeriod& period) {
+    const GroupResponseCallsReader reader(central, homeName);
+    return rptResponseTimes(
+        ResponseTimes::compute(reader.read(period), period.from, period.to, reader.targetSeconds()),
+        period.callPointCodes, homeName.trimmed());
+}
+
 QString rptResponseTimes::subHeader() const {
     const QString points = m_callPointCodes.isEmpty()
                                ? QStringLiteral("all call points")
                                : "call points " + m_callPointCodes.join(", ");
-    return english().toString(m_figures.from, "d MMM yyyy HH:mm:ss") + " to " +
+    const QString home = m_homeName.isEmpty() ? QString() : m_homeName + ": ";
+    return home + english().toString(m_figures.from, "d MMM yyyy HH:mm:ss") + " to " +
            english().toString(m_figures.to, "d MMM yyyy HH:mm:ss") + ", " + points;
 }
 
@@ -241,17 +270,7 @@ void rptResponseTimes::buckets(std::vector<ReportBand>& bands, const QString& na
     caption.pointSize = 8;
     caption.color = Muted;
     chart.add(caption);
-    ReportChart bars;
-    bars.name = "cht" + name;
-    bars.labels = chartLabels;
-    for (const ResponseFigures& bucket : figures) {
-        bars.values.push_back(bucket.percentile90
-                                  ? std::optional<double>(*bucket.percentile90 / 60.0)
-                                  : std::nullopt);
-    }
-    bars.target = m_figures.targetSeconds / 60.0;
-    bars.targetLabel = "Target " + targetText(m_figures.targetSeconds);
-    bars.unit = "min";
+    ReportChart bars = percentileChart("cht" + name, chartLabels, figures, m_figures.targetSeconds);
     bars.y = 6;
     bars.width = Width;
     bars.height = ChartHeight - 8;

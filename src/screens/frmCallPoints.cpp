@@ -346,8 +346,16 @@ void frmCallPoints::itemRenamed(QTreeWidgetItem* row, int column) {
                              UserPrompt::Icon::Exclamation);
             return;
         }
+        const QString oldName = renamed->DisplayName();
         renamed->setDisplayName(row->text(0));
-        CallPoints.Save();
+        try {
+            CallPoints.Save();
+        } catch (const DatabaseError&) {
+            // The list shows the name the engine pages with; a later save must not store this one.
+            renamed->setDisplayName(oldName);
+            row->setText(0, oldName);
+            throw;
+        }
         // The stored name, cut to the column's size.
         row->setText(0, renamed->DisplayName());
         tellMainWindow();

@@ -373,23 +373,39 @@ void frmPagers::nodeChanged(QTreeWidgetItem* item) {
         if (item->text(0) != group.Name())
             renameGroup(item, key.id);
         else if (ticked != group.Enabled())
-            nodeTicked(key, ticked);
+            nodeTicked(item, key, ticked);
     } else if (key.kind == u'p') {
         clsPager& pager = m_pagers.ItemsByID(key.id);
         if (item->text(0) != QString::number(pager.Number()))
             renamePager(item, key.id);
         else if (ticked != pager.Enabled())
-            nodeTicked(key, ticked);
+            nodeTicked(item, key, ticked);
     }
 }
 
-void frmPagers::nodeTicked(const NodeKey& key, bool ticked) {
+void frmPagers::nodeTicked(QTreeWidgetItem* item, const NodeKey& key, bool ticked) {
+    setNodeEnabled(key, ticked);
+    try {
+        if (key.kind == u'g')
+            m_groups.Save();
+        else
+            m_pagers.Save();
+    } catch (const std::exception&) {
+        // The box shows whom the engine pages, and the engine reads the database: a tick that
+        // was not stored is taken back.
+        setNodeEnabled(key, !ticked);
+        m_filling = true;
+        item->setCheckState(0, ticked ? Qt::Unchecked : Qt::Checked);
+        m_filling = false;
+        throw;
+    }
+}
+
+void frmPagers::setNodeEnabled(const NodeKey& key, bool enabled) {
     if (key.kind == u'g')
-        m_groups.ItemsByID(key.id).setEnabled(ticked);
+        m_groups.ItemsByID(key.id).setEnabled(enabled);
     else
-        m_pagers.ItemsByID(key.id).setEnabled(ticked);
-    m_pagers.Save();
-    m_groups.Save();
+        m_pagers.ItemsByID(key.id).setEnabled(enabled);
 }
 
 void frmPagers::renameGroup(QTreeWidgetItem* item, qint32 id) {

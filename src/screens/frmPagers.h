@@ -60,7 +60,8 @@ private:
     void connectFields();
 
     void nodeChanged(QTreeWidgetItem* item);
-    void nodeTicked(const NodeKey& key, bool ticked);
+    void nodeTicked(QTreeWidgetItem* item, const NodeKey& key, bool ticked);
+    void setNodeEnabled(const NodeKey& key, bool enabled);
     void renameGroup(QTreeWidgetItem* item, qint32 id);
     void renamePager(QTreeWidgetItem* item, qint32 id);
     // Puts a node's text back without it counting as an edit.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WebToday.h"
+
 #include <QByteArray>
 
 struct WebSnapshot;
@@ -9,11 +11,14 @@ struct WebSnapshot;
 namespace WebApi {
 
 // {"taken": ..., "calls": [{"callPoint", "message", "groups", "lastPaged", "runningTime",
-// "closed"}]}
+// "closed"}], "alarm": {"raised", "text", "reason", "since", "acknowledged"}}
 QByteArray calls(const WebSnapshot& snapshot);
 // {"taken": ..., "dsdLine": {"open", "state"}, "pagerLine": {...}, "callLog": {"written",
 // "state"}}
 QByteArray lines(const WebSnapshot& snapshot);
 QByteArray metrics(const WebSnapshot& snapshot);
+// {"taken", "targetSeconds", "today": {figures, "from", "to", "byHour", "overTargetCalls"},
+// "sevenDays": {the same, "byDay"}}, or {"error"} when the figures could not be read.
+QByteArray today(const WebToday::Figures& today);
 
 } // namespace WebApi

@@ -20,17 +20,20 @@ QHostAddress listenAddress(const QString& text) {
 
 WebHost::WebHost(PagingEngine& engine, const QSqlDatabase& db, DebugSink debug, QObject* parent)
     : QObject(parent), m_engine(engine), m_debug(std::move(debug)), m_reports(db.databaseName()),
+      m_today(
+          db.databaseName(), [this] { return m_engine.wallTime(); }, monotonicElapsed()),
       m_site({[this] { return WebSnapshot::take(m_engine); },
               [this] {
                   clsSettings& settings = m_engine.settings();
                   return settings.Count() > 0 ? settings.SelectedItem().WebPassword() : QString();
               },
-              &m_reports},
+              &m_reports, &m_today},
              monotonicElapsed()),
-      m_server(m_site) {
+      m_server(m_site), m_listen(m_server, m_debug) {
     connect(&m_engine, &PagingEngine::tilesChanged, &m_site, &WebSite::snapshotChanged);
     connect(&m_engine, &PagingEngine::lineStateChanged, &m_site, &WebSite::snapshotChanged);
     connect(&m_engine, &PagingEngine::callLogStateChanged, &m_site, &WebSite::snapshotChanged);
+    connect(&m_engine, &PagingEngine::alarmBannerChanged, &m_site, &WebSite::snapshotChanged);
     connect(&m_engine, &PagingEngine::settingsReloaded, this, [this] {
         if (m_applied)
             apply();
@@ -63,6 +66,7 @@ void WebHost::apply() {
     if (m_applied && *m_applied == wanted)
         return;
     m_applied = wanted;
+    m_listen.stop();
     if (m_server.isListening()) {
         m_server.close();
         debugLine(QStringLiteral("Browser view stopped"));
@@ -82,16 +86,10 @@ void WebHost::apply() {
         }
     }
     m_server.setTls(tls);
-    if (!m_server.listen(listenAddress(wanted.address), wanted.port)) {
-        debugLine(QStringLiteral("Browser view not started on %1 port %2: %3")
-                      .arg(wanted.address)
-                      .arg(wanted.port)
-                      .arg(m_server.errorString()));
-        return;
-    }
-    debugLine(QStringLiteral("Browser view on %1://%2:%3/")
-                  .arg(secure ? "https" : "http", wanted.address)
-                  .arg(wanted.port));
+    m_listen.listen(listenAddress(wanted.address), wanted.port,
+                    QStringLiteral("%1://%2:%3/")
+                        .arg(secure ? "https" : "http", wanted.address)
+                        .arg(wanted.port));
 }
 
 void WebHost::debugLine(const QString& text) const {

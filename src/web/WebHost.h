@@ -2,8 +2,10 @@
 
 #include "DebugSink.h"
 #include "HttpServer.h"
+#include "ListenRetry.h"
 #include "ReportDownload.h"
 #include "WebSite.h"
+#include "WebToday.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -15,7 +17,7 @@ class PagingEngine;
 // The browser view of a running engine, in the windowed program and the headless host alike:
 // listens where the settings say, and follows them whenever the engine reads them again. A
 // browser view that cannot start (a port in use, an unreadable certificate) is a debug line; the
-// paging goes on regardless.
+// paging goes on regardless, and a taken port is tried again until it is free.
 class WebHost : public QObject {
     Q_OBJECT
 public:
@@ -44,7 +46,9 @@ private:
     PagingEngine& m_engine;
     DebugSink m_debug;
     ReportDownload m_reports;
+    WebToday m_today;
     WebSite m_site;
     HttpServer m_server;
+    ListenRetry m_listen;
     std::optional<Config> m_applied;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WebToday.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,6 +15,8 @@ namespace WebPages {
 // The live cards and the lines' and log's states, the part of the Live page that is refreshed.
 QByteArray liveCards(const WebSnapshot& snapshot);
 QByteArray live(const WebSnapshot& snapshot, bool withLogout);
+// The response figures of today and of the last seven days, or why they could not be read.
+QByteArray today(const WebToday::Figures& figures, bool withLogout);
 // message: why the last try failed, empty on the first visit.
 QByteArray login(const QString& message);
 // message: why the last report could not be made, empty otherwise.

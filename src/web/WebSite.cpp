@@ -4,6 +4,7 @@
 #include "ReportDownload.h"
 #include "WebApi.h"
 #include "WebPages.h"
+#include "WebToday.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -18,6 +19,7 @@ constexpr int Forbidden = 403;
 constexpr int NotFound = 404;
 constexpr int MethodNotAllowed = 405;
 constexpr int TooManyRequests = 429;
+constexpr int InternalError = 500;
 constexpr int Unavailable = 503;
 
 const QByteArray Html = "text/html; charset=utf-8";
@@ -264,6 +266,8 @@ void WebSite::route(const HttpRequest& request, HttpReply reply, bool loggedIn) 
     } else if (path == QLatin1String("/metrics")) {
         reply.send(HttpResponse(Ok, "text/plain; version=0.0.4; charset=utf-8",
                                 WebApi::metrics(snapshot())));
+    } else if (path == QLatin1String("/today") || path == QLatin1String("/api/today")) {
+        today(request, reply, loggedIn);
     } else if (path == QLatin1String("/reports")) {
         reply.send(page(Ok, WebPages::reports(QString(), loggedIn)));
     } else if (path == QLatin1String("/reports/download")) {
@@ -273,33 +277,68 @@ void WebSite::route(const HttpRequest& request, HttpReply reply, bool loggedIn) 
     }
 }
 
+void WebSite::today(const HttpRequest& request, HttpReply reply, bool loggedIn) {
+    const bool json = request.path == QLatin1String("/api/today");
+    m_sources.today->fetch([this, reply, json, loggedIn](const WebToday::Figures& figures) {
+        if (!figures.error.isEmpty()) {
+            reply.send(json ? HttpResponse(InternalError, Json, WebApi::today(figures))
+                            : page(InternalError, WebPages::today(figures, loggedIn)));
+            return;
+        }
+        QPair<quint64, QByteArray>& made = m_today[int(json) * 2 + int(loggedIn)];
+        if (made.first != figures.reading)
+            made = {figures.reading,
+                    json ? WebApi::today(figures) : WebPages::today(figures, loggedIn)};
+        reply.send(json ? HttpResponse(Ok, Json, made.second) : page(Ok, made.second));
+    });
+}
+
 void WebSite::downloadReport(const HttpRequest& request, HttpReply reply, bool loggedIn) {
     const auto refuse = [&reply, loggedIn](int status, const QString& why) {
         reply.send(page(status, WebPages::reports(why, loggedIn)));
     };
-    const QString ending = request.query.queryItemValue("format", QUrl::FullyDecoded).toLower();
-    ActivityPeriod period{localTime(request.query.queryItemValue("from", QUrl::FullyDecoded)),
-                          localTime(request.query.queryItemValue("to", QUrl::FullyDecoded)),
-                          {}};
-    const CallPointFilter filter(request.query.queryItemValue("callpoints", QUrl::FullyDecoded));
-    if (contentType(ending).isEmpty())
+    // The report's name in the form, and the start of its file's name.
+    static const QHash<QString, std::pair<ReportDownload::Report, const char*>> reports = {
+        {"activity", {ReportDownload::Report::ActivityOverview, "velmora-activity"}},
+        {"response", {ReportDownload::Report::ResponseTimes, "velmora-response-times"}},
+        {"callpoints", {ReportDownload::Report::CallPoints, "velmora-call-points"}},
+        {"callpoints-without-group",
+         {ReportDownload::Report::CallPointsWithoutGroup, "velmora-call-points-without-group"}}};
+    const auto value = [&request](const char* name) {
+        return request.query.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
+    };
+    const auto chosen = reports.constFind(value("report").isEmpty() ? "activity" : value("report"));
+    if (chosen == reports.constEnd())
+        return refuse(BadRequest, "Choose one of the reports.");
+    ReportDownload::Request wanted{chosen->first, {}, value("format").toLower()};
+    if (contentType(wanted.ending).isEmpty())
         return refuse(BadRequest, "Choose one of the six formats.");
-    if (!period.from.isValid() || !period.to.isValid())
-        return refuse(BadRequest, "Give the period's first and last day and time.");
-    if (period.from > period.to)
-        return refuse(BadRequest, "The period's start is after its end.");
-    if (!filter.isValid())
-        return refuse(BadRequest, filter.error());
-    period.callPointCodes = filter.codes();
-    const QString fileName =
-        "velmora-activity-" + period.from.toString("yyyy-MM-dd") + "." + ending;
+    QString fileName = QString::fromLatin1(chosen->second);
+    const bool ofAPeriod = wanted.report == ReportDownload::Report::ActivityOverview ||
+                           wanted.report == ReportDownload::Report::ResponseTimes;
+    if (ofAPeriod) {
+        ActivityPeriod& period = wanted.period;
+        period.from = localTime(value("from"));
+        period.to = localTime(value("to"));
+        const CallPointFilter filter(value("callpoints"));
+        if (!period.from.isValid() || !period.to.isValid())
+            return refuse(BadRequest, "Give the period's first and last day and time.");
+        if (period.from > period.to)
+            return refuse(BadRequest, "The period's start is after its end.");
+        if (!filter.isValid())
+            return refuse(BadRequest, filter.error());
+        period.callPointCodes = filter.codes();
+        fileName += "-" + period.from.toString("yyyy-MM-dd");
+    }
+    fileName += "." + wanted.ending;
+    const QByteArray type = contentType(wanted.ending);
     const bool started = m_sources.reports->start(
-        period, ending, [reply, ending, fileName, loggedIn](const ReportDownload::Result& result) {
+        wanted, [reply, type, fileName, loggedIn](const ReportDownload::Result& result) {
             if (!result.made) {
-                reply.send(page(500, WebPages::reports(result.error, loggedIn)));
+                reply.send(page(InternalError, WebPages::reports(result.error, loggedIn)));
                 return;
             }
-            HttpResponse response(Ok, contentType(ending), result.bytes);
+            HttpResponse response(Ok, type, result.bytes);
             response.setHeader("Content-Disposition",
                                "attachment; filename=\"" + fileName.toLatin1() + '"');
             reply.send(response);

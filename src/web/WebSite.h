@@ -16,6 +16,7 @@
 #include <optional>
 
 class ReportDownload;
+class WebToday;
 
 // The browser view's pages, JSON and metrics, read-only: the only requests that are not GET or
 // HEAD are the login and the logout. Without a viewing password only this computer is served;
@@ -30,6 +31,7 @@ public:
         // The stored hash of the viewing password; empty when none is set.
         std::function<QString()> password;
         ReportDownload* reports = nullptr;
+        WebToday* today = nullptr;
     };
 
     static constexpr const char* CookieName = "velmora_session";
@@ -51,6 +53,7 @@ private:
     void login(const HttpRequest& request, HttpReply reply, const QString& password);
     void basicLogin(const HttpRequest& request, HttpReply reply, const QString& password);
     void downloadReport(const HttpRequest& request, HttpReply reply, bool loggedIn);
+    void today(const HttpRequest& request, HttpReply reply, bool loggedIn);
     std::optional<HttpResponse> staticFile(const QString& path) const;
     const WebSnapshot& snapshot();
     // The refreshed part of the Live page, with its tag, made once per change.
@@ -67,4 +70,7 @@ private:
     QString m_lastPassword;
     std::optional<WebSnapshot> m_snapshot;
     std::optional<QPair<QByteArray, QByteArray>> m_cards;
+    // The Today page (with and without the logout) and its JSON, made once per reading of the
+    // figures: browsers between two readings get the same bytes.
+    QHash<int, QPair<quint64, QByteArray>> m_today;
 };

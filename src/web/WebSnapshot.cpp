@@ -27,5 +27,6 @@ WebSnapshot WebSnapshot::take(const PagingEngine& engine) {
     snapshot.pagesSent = engine.pagerUnit().PagesSent();
     snapshot.pagesNotSent = engine.pagerUnit().PagesNotSent();
     snapshot.secondsSinceLastCode = engine.secondsSinceLastCode();
+    snapshot.alarm = engine.alarmBanner();
     return snapshot;
 }

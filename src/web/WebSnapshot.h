@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AlarmBanner.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -33,6 +35,8 @@ struct WebSnapshot {
     quint64 pagesNotSent = 0;
     // -1 while no code has come since the start.
     qint64 secondsSinceLastCode = -1;
+    // "Nobody can be reached", as the main window's banner says it.
+    AlarmBanner alarm;
 
     int activeCalls() const;
 

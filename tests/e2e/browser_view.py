@@ -3,8 +3,9 @@
 
 The test program talks to it line by line: this script prints LOGGED-IN once it sees the Live
 page, waits for SENT (the code is on the line), prints SHOWN when the call's card appears, waits
-for CANCELLED, prints GONE when the card has gone, then downloads a PDF report of today and
-prints DOWNLOADED <path>. Any failure is printed as FAILED <reason> and ends the script.
+for CANCELLED, prints GONE when the card has gone, checks that the Today page counts the call,
+then downloads a PDF report of today and prints DOWNLOADED <path>. Any failure is printed as
+FAILED <reason> and ends the script.
 """
 import argparse
 import os
@@ -79,6 +80,13 @@ def main():
         if not wait_for(lambda: opts.card not in cards_text(browser), 20):
             raise RuntimeError("the call's card did not go")
         say("GONE")
+
+        # The call just cancelled counts among today's calls, with both charts drawn.
+        browser.get(opts.url + "/today")
+        def today_calls():
+            return int(browser.find_element(By.CSS_SELECTOR, ".period .figures dd").text)
+        if len(browser.find_elements(By.CSS_SELECTOR, "svg.chart")) != 2 or today_calls() < 1:
+            raise RuntimeError("the Today page does not show the call")
 
         browser.get(opts.url + "/reports")
         if not wait_for(lambda: browser.find_element(By.ID, "to").get_attribute("value"), 5):

@@ -4,6 +4,7 @@
 #include "CentralSchema.h"
 #include "DatabaseError.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -144,6 +145,45 @@ TEST_F(GroupCopierTest, AHomeKilledDuringACopyResumesWithNothingLostAndNothingTw
     EXPECT_EQ(centralCount("calls", settings), calls);
     EXPECT_EQ(centralCount("pages", settings), calls * 3);
     EXPECT_EQ(GroupCopyMark::read(home.db()).lastTransId, calls);
+}
+
+TEST_F(GroupCopierTest, AStatementLeftWaitingIsCancelledAndTheNextCopyGoesThrough) {
+    const GroupSettings settings = homeSettings(createHomeRole(), "Rosewood");
+    seedCalls(3, 1);
+    // Another session holds the calls: the copy's statement waits, as on a server that hangs.
+    QSqlDatabase owner = central();
+    ASSERT_TRUE(owner.transaction());
+    ASSERT_TRUE(QSqlQuery(owner).exec("LOCK TABLE calls IN ACCESS EXCLUSIVE MODE"));
+    QElapsedTimer waited;
+    waited.start();
+    {
+        GroupCopier held(home.db(), CentralConnection::open(settings, "held", 300), settings,
+                         GroupCopyMark::read(home.db()));
+        try {
+            held.copy({});
+            ADD_FAILURE() << "the copy went through a held table";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(CentralConnection::cause(e.message()), "the server took too long")
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_LT(waited.elapsed(), 10000);
+    CentralConnection::close("held");
+    owner.rollback();
+    copyAll(settings);
+    EXPECT_EQ(centralCount("calls", settings), 3);
+}
+
+TEST_F(GroupCopierTest, ACentralDatabaseOlderThanTheProgramKeepsTheBacklogWaiting) {
+    const GroupSettings settings = homeSettings(createHomeRole(), "Rosewood");
+    seedCalls(2, 1);
+    QSqlQuery(central()).exec("UPDATE velmora_schema SET version = version - 1");
+    EXPECT_THROW(copier(settings, "older").copy({}), DatabaseError);
+    CentralConnection::close("older");
+    EXPECT_EQ(centralCount("calls", settings), 0);
+    QSqlQuery(central()).exec("UPDATE velmora_schema SET version = version + 1");
+    copyAll(settings);
+    EXPECT_EQ(centralCount("calls", settings), 2);
 }
 
 TEST_F(GroupCopierTest, AHomesRoleCanNeitherWriteNorReadAnotherHomesRows) {

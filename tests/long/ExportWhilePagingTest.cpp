@@ -1,9 +1,11 @@
 #include "AlertSound.h"
 #include "Database.h"
 #include "EngineReporter.h"
-#include "FakeSerialLine.h"
 #include "PagingEngine.h"
 #include "Pause.h"
+#include "PseudoTerminal.h"
+#include "QtSerialLine.h"
+#include "RememberedValues.h"
 #include "ReportData.h"
 #include "ReportEngine.h"
 #include "ReportFileExport.h"
@@ -23,6 +25,9 @@
 
 #include <algorithm>
 #include <cstdio>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,9 +68,24 @@ void fillYear(const TestDatabase& database) {
     year.commit();
 }
 
+// What the pager unit has received so far, without waiting.
+QByteArray readAvailable(const PseudoTerminal& terminal) {
+    QByteArray received;
+    pollfd ready{terminal.masterFd(), POLLIN, 0};
+    char buffer[4096];
+    while (poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN)) {
+        const ssize_t n = read(terminal.masterFd(), buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        received.append(buffer, n);
+    }
+    return received;
+}
+
 } // namespace
 
-// A month's activity report exported to TIFF while calls arrive: every call's first page leaves
+// A month's activity report exported to TIFF while calls arrive on the serial lines (pseudo-
+// terminals the engine opens as it opens the home's ports): every call's first page leaves
 // within two seconds of its code, because the export runs beside the engine, not on its thread.
 TEST(ExportWhilePaging, AMonthOfABusyYearToTiffHoldsNoCallUp) {
     TestDatabase database;
@@ -85,32 +105,42 @@ TEST(ExportWhilePaging, AMonthOfABusyYearToTiffHoldsNoCallUp) {
     fillYear(database);
     std::printf("[ figures  ] 500,000 calls logged in %.1f s\n", filling.elapsed() / 1000.0);
 
+    PseudoTerminal dsdUnit;
+    PseudoTerminal pagerUnit;
+    ASSERT_TRUE(dsdUnit.isValid()) << dsdUnit.errorString().toStdString();
+    ASSERT_TRUE(pagerUnit.isValid()) << pagerUnit.errorString().toStdString();
+    RememberedValues::SaveRememberedPort(0, dsdUnit.slaveName());
+    RememberedValues::SaveRememberedPort(1, pagerUnit.slaveName());
     SystemClock clock;
-    FakeSerialLine dsdLine;
-    FakeSerialLine pagerLine;
+    QtSerialLine dsdLine(QtSerialLine::dsdLine());
+    QtSerialLine pagerLine(QtSerialLine::pagerUnitLine());
     QuietDevices devices;
     PagingEngine engine(database.db(), {clock, dsdLine, pagerLine, devices, devices, devices, {}});
     engine.start();
+    ASSERT_TRUE(dsdLine.isOpen());
+    ASSERT_TRUE(pagerLine.isOpen());
 
     // A call every three seconds, raised and cancelled; the time of each code and of its page.
     QElapsedTimer elapsed;
     elapsed.start();
     QList<qint64> raised;
     QList<qint64> paged;
-    qsizetype seenWrites = 0;
+    QByteArray received;
     QTimer calls;
     QObject::connect(&calls, &QTimer::timeout, [&] {
         if (raised.size() > paged.size())
             return;
-        dsdLine.feed("NC0130\rNN0130\r");
+        ASSERT_TRUE(dsdUnit.write("NC0130\rNN0130\r"));
         raised << elapsed.elapsed();
     });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (; seenWrites < pagerLine.writes.size(); ++seenWrites) {
-            if (pagerLine.writes[seenWrites].contains("Paging Anna") &&
-                paged.size() < raised.size())
+        received += readAvailable(pagerUnit);
+        for (qsizetype page = received.indexOf("Paging Anna"); page >= 0;
+             page = received.indexOf("Paging Anna")) {
+            if (paged.size() < raised.size())
                 paged << elapsed.elapsed();
+            received.remove(0, page + 1);
         }
     });
     calls.start(3000);

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
 QProgressDialog* visibleProgress() {
@@ -59,6 +61,36 @@ TEST(ReportWorker, CancelStopsTheWorkAtItsNextCheckpointAndSaysNothing) {
     EXPECT_FALSE(progress.run([] { busyFor(20000); }));
     EXPECT_LT(elapsed.elapsed(), 5000);
     EXPECT_TRUE(progress.failure().isEmpty());
+}
+
+TEST(ReportWorker, PagesReachTheStartingThreadWhileTheWorkGoesOn) {
+    const auto pageSaying = [](const QString& text) {
+        ReportItem item;
+        item.text = text;
+        ReportPage page;
+        page.items.push_back(item);
+        return page;
+    };
+    std::atomic<int> received{0};
+    QStringList texts;
+    ReportProgress progress(nullptr, "Report", "Working...");
+    progress.onPage([&](const ReportPage& page) {
+        texts << page.items.front().text;
+        ++received;
+    });
+    EXPECT_TRUE(progress.run([&] {
+        ReportWorker::handOver(pageSaying("1"));
+        // The rest of the work waits until the first page has arrived.
+        QElapsedTimer waited;
+        waited.start();
+        while (received == 0) {
+            if (waited.elapsed() > 5000)
+                throw std::runtime_error("The first page arrives only after the work.");
+            QThread::msleep(5);
+        }
+        ReportWorker::handOver(pageSaying("2"));
+    })) << progress.failure().toStdString();
+    EXPECT_EQ(texts, (QStringList{"1", "2"}));
 }
 
 TEST(ReportWorker, TheWorkReadsItsOwnReadOnlyConnectionAndAFailureIsTold) {

@@ -315,4 +315,40 @@ TEST_F(RestoreTest, ABackupMadeDuringACallContinuesItsRowAndClosesTheRowsOfCalls
             .toBool());
 }
 
+TEST_F(RestoreTest, APageWaitingAcrossTheRestoreMarksNoPageOfTheRestoredLog) {
+    database.execute("UPDATE Settings SET DefaultWaitSecondsBetweenPages = 30");
+    database.execute("INSERT INTO Pagers (Number, UserName, CapCode, PagerGroupID, Enabled) "
+                     "VALUES (8, 'Ben', '1002', 1, 1)");
+    // The backup's log holds pages of its own under the row numbers the live log gives next.
+    const QString backup = makeBackup("older.VelmoraBackup", [](const QSqlDatabase& db) {
+        Database::execute(db, "INSERT INTO CallTransactions (CallPointCode, CallPoint, CallCode, "
+                              "CallStart, CallEnd) VALUES ('0130', 'Room 12', 'NN', "
+                              "'2026-12-01 09:00:00', '2026-12-01 09:05:00')");
+        for (int i = 0; i < 3; ++i)
+            Database::execute(db, "INSERT INTO CallTransactionPagers (TransactionID, PagerNumber, "
+                                  "PagerGroup, PagerUser, DateTimePageSent, PageState, "
+                                  "DateTimePageLeft) VALUES (1, 7, 'Night staff', 'Anna', "
+                                  "'2026-12-01 09:00:01', 1, '2026-12-01 09:00:02')");
+    });
+    loadWindow();
+    bool ignored = false;
+    ASSERT_TRUE(engine->queue().Add("-1", 1, "Fire drill at 3", 1, "NN", ignored));
+    tick();
+    ASSERT_EQ(QString::fromLatin1(pagerLine.written()).count("Fire drill at 3"), 1);
+    // The custom page's time is up while its second page still waits for the spacing.
+    tick(12);
+    ASSERT_EQ(engine->pageFIFO().Count(), 1);
+
+    restore(backup);
+    EXPECT_TRUE(prompt.messages.empty());
+    for (int i = 0; i < 20; ++i)
+        tick();
+    EXPECT_EQ(QString::fromLatin1(pagerLine.written()).count("Fire drill at 3"), 2);
+    EXPECT_EQ(database
+                  .scalar("SELECT group_concat(ID || ' ' || PageState || ' ' || DateTimePageLeft, "
+                          "', ') FROM CallTransactionPagers")
+                  .toString(),
+              "1 1 2026-12-01 09:00:02, 2 1 2026-12-01 09:00:02, 3 1 2026-12-01 09:00:02");
+}
+
 } // namespace

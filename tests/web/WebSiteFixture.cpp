@@ -3,7 +3,7 @@
 #include "Pbkdf2.h"
 
 WebSiteFixture::WebSiteFixture()
-    : site({[this] { return current; }, [this] { return storedPassword; }, &reports},
+    : site({[this] { return current; }, [this] { return storedPassword; }, &reports, &today},
            [this] { return elapsedMs; }) {
     current.dsdLine = {true, "DSD line: open"};
     current.pagerLine = {false, "Pager line: not connected since 14:02:11"};

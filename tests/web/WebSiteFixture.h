@@ -2,13 +2,15 @@
 
 #include "HttpServer.h"
 #include "ReportDownload.h"
+#include "TestDatabase.h"
 #include "WebClient.h"
 #include "WebSite.h"
+#include "WebToday.h"
 
 #include <gtest/gtest.h>
 
-// The browser view's site on a server of its own, on a snapshot and a password the test sets,
-// measured on an elapsed time the test moves.
+// The browser view's site on a server of its own, on a snapshot, a password and a database the
+// test sets, measured on an elapsed time and a wall clock the test moves.
 class WebSiteFixture : public ::testing::Test {
 protected:
     WebSiteFixture();
@@ -23,9 +25,12 @@ protected:
     QByteArray logIn(const QByteArray& password);
 
     qint64 elapsedMs = 0;
+    QDateTime now{QDate(2026, 12, 9), QTime(15, 30)};
     QString storedPassword;
     WebSnapshot current;
-    ReportDownload reports{QStringLiteral("/nonexistent/Devadod.mdb")};
+    TestDatabase database;
+    ReportDownload reports{database.path()};
+    WebToday today{database.path(), [this] { return now; }, [this] { return elapsedMs; }};
     WebSite site;
     HttpServer server{site};
 };

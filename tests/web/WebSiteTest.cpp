@@ -67,11 +67,14 @@ TEST_F(WebSiteTest, ShowsEveryTextOfTheHomeAsTypedAndNeverRunsIt) {
     current.calls.push_back({"0130", "Respond to Room 12: " + name, "Night staff & \"day\"",
                              "Last paged 14:02:11", "0:35", false});
     current.callLogState = "Call log: not written since 14:02:11 - " + name;
+    current.alarm = {
+        true, "Room 12: " + name + " is calling and no pager can be reached", "", {}, false};
 
     for (const QByteArray path : {"/live", "/live/cards"}) {
         const std::string body = WebClient::get(port(), path).body.toStdString();
         EXPECT_THAT(body, HasSubstr("Respond to Room 12: &lt;script&gt;alert(1)&lt;/script&gt;"));
         EXPECT_THAT(body, HasSubstr("Night staff &amp; &quot;day&quot;"));
+        EXPECT_THAT(body, HasSubstr("Room 12: &lt;script&gt;alert(1)&lt;/script&gt; is calling"));
         EXPECT_THAT(body, Not(HasSubstr("<script>alert")));
     }
     const QJsonObject call = QJsonDocument::fromJson(WebClient::get(port(), "/api/calls").body)
@@ -165,6 +168,48 @@ TEST_F(WebSiteTest, DropsAClientThatSendsTooSlowlyAndAnswersOthersMeanwhile) {
     answer += slow.readAll();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 408")) << answer.constData();
     EXPECT_NE(slow.state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(WebSiteTest, TheLivePageAndTheJsonCarryTheBannerAndTheTilesLines) {
+    listen();
+    current.calls.push_back({"0130", "Respond to Room 12",
+                             "Paged group 'Day staff': \rEscalated to 'Nurses' after 5:00: ",
+                             "Last paged 14:07:11", "5:02", false});
+    const QJsonObject quiet = QJsonDocument::fromJson(WebClient::get(port(), "/api/calls").body)
+                                  .object()["alarm"]
+                                  .toObject();
+    EXPECT_FALSE(quiet["raised"].toBool());
+    EXPECT_TRUE(quiet["since"].isNull());
+    EXPECT_THAT(WebClient::get(port(), "/live/cards").body.toStdString(),
+                Not(HasSubstr("class=\"alarm")));
+    EXPECT_THAT(WebClient::get(port(), "/metrics").body.toStdString(),
+                HasSubstr("\nvelmora_alarm_raised 0\n"));
+
+    current.alarm = {true,
+                     "Room 12 is calling and no pager can be reached: the pager line is down "
+                     "since 14:02",
+                     "the pager line is down since 14:02", QDateTime(QDate(2026, 12, 9), {14, 2}),
+                     false};
+    site.snapshotChanged();
+    const std::string cards = WebClient::get(port(), "/live/cards").body.toStdString();
+    EXPECT_THAT(cards, HasSubstr("<p class=\"alarm\" role=\"alert\">Room 12 is calling and no "
+                                 "pager can be reached: the pager line is down since 14:02</p>"));
+    // One line for each group, as on the tile.
+    EXPECT_THAT(cards, HasSubstr("Paged group 'Day staff': <br>Escalated to 'Nurses' after 5:00"));
+    const QJsonObject alarm = QJsonDocument::fromJson(WebClient::get(port(), "/api/calls").body)
+                                  .object()["alarm"]
+                                  .toObject();
+    EXPECT_TRUE(alarm["raised"].toBool());
+    EXPECT_EQ(alarm["reason"].toString(), "the pager line is down since 14:02");
+    EXPECT_EQ(alarm["since"].toString(), "2026-12-09T14:02:00");
+    EXPECT_FALSE(alarm["acknowledged"].toBool());
+    EXPECT_THAT(WebClient::get(port(), "/metrics").body.toStdString(),
+                HasSubstr("\nvelmora_alarm_raised 1\n"));
+
+    current.alarm.acknowledged = true;
+    site.snapshotChanged();
+    EXPECT_THAT(WebClient::get(port(), "/live/cards").body.toStdString(),
+                HasSubstr("<p class=\"alarm acknowledged\""));
 }
 
 TEST_F(WebSiteTest, AnswersAnUnchangedLivePageWithNotModified) {

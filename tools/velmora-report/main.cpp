@@ -60,8 +60,16 @@ ActivityPeriod periodOptions(const ToolCommandLine& args) {
 
 std::unique_ptr<ReportLayout> layoutFor(const ToolCommandLine& args, const QSqlDatabase& db) {
     const QString report = args.value("report");
+    if (args.isSet("home") && !(args.isSet("pg") && report == "response"))
+        throw Refusal{"--home names a home of the care group for --report response: give --pg.", 2};
     if (report == "overview")
         return std::make_unique<rptActivityOverview>(periodOptions(args));
+    if (report == "response" && args.isSet("pg")) {
+        if (args.value("home").trimmed().isEmpty())
+            throw Refusal{"--report response from the central database needs --home.", 2};
+        return std::make_unique<rptResponseTimes>(
+            rptResponseTimes::fromGroup(db, args.value("home"), periodOptions(args)));
+    }
     if (report == "response")
         return std::make_unique<rptResponseTimes>(
             *rptResponseTimes::fromLog(db, periodOptions(args)));
@@ -78,7 +86,7 @@ std::unique_ptr<ReportLayout> layoutFor(const ToolCommandLine& args, const QSqlD
         return std::make_unique<rptGroupResponse>(from, to, homes);
     }
     if (args.isSet("pg"))
-        throw Refusal{"Only --report group-response reads the central database.", 2};
+        throw Refusal{"Only --report response and group-response read the central database.", 2};
     if (report == "detail")
         return std::make_unique<rptActivityDetail>(idOption(args, "trans"));
     if (report == "callpoints")
@@ -130,6 +138,8 @@ int main(int argc, char* argv[]) {
     args.addUsage("--db PATH --out FILE --report group --group ID");
     args.addUsage("--pg CONNINFO --out FILE --report group-response --from TIME --to TIME "
                   "[--homes \"Rosewood,Elm House\"]");
+    args.addUsage("--pg CONNINFO --out FILE --report response --home NAME --from TIME --to TIME "
+                  "[--callpoints 1,3,15]");
     args.setDescription("The format follows FILE's ending: .pdf .rtf .txt .xls .htm .tif. The "
                         "report is written under a temporary name first, so a failed run never "
                         "leaves half a report under FILE.");
@@ -143,8 +153,10 @@ int main(int argc, char* argv[]) {
          {"trans", "The call (TransID) of the detail report.", "ID"},
          {"without-group", "Only call points in no pager group."},
          {"group", "The pager group (ID) of the group report.", "ID"},
-         {"pg", "The care group's central database (libpq text), for group-response.", "CONNINFO"},
-         {"homes", "Home names of the group-response report.", "LIST"}});
+         {"pg", "The care group's central database (libpq text), for group-response and response.",
+          "CONNINFO"},
+         {"homes", "Home names of the group-response report.", "LIST"},
+         {"home", "The home of a response report from the central database.", "NAME"}});
     args.addExitStatus(0, "The report was written to FILE.");
     args.addExitStatus(1, "The database could not be read or the file could not be written; the "
                           "reason is printed on standard error.");
