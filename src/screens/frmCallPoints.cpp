@@ -302,10 +302,15 @@ void frmCallPoints::personalisedTicked(bool checked) {
         clsCallPointItem* shown = callPoint(IDFromKey(ListItemKey(row)));
         if (shown == nullptr)
             return;
+        const qint32 resident = shown->Resident();
         shown->setIsPersonalised(checked);
         if (!checked)
             shown->setResident(0);
-        CallPoints.Save();
+        saveOrTakeBack([&] {
+            shown->setIsPersonalised(!checked);
+            shown->setResident(resident);
+            lvItems_ItemClick();
+        });
         {
             const QScopedValueRollback filling(m_filling, true);
             paintRow(row, checked);
@@ -322,8 +327,12 @@ void frmCallPoints::residentChosen(int index) {
         clsCallPointItem* shown = callPoint(shownCallPointId());
         if (shown == nullptr)
             return;
+        const qint32 resident = shown->Resident();
         shown->setResident(IDFromKey(ui->cboCurrentResident->itemData(index).toString()));
-        CallPoints.Save();
+        saveOrTakeBack([&] {
+            shown->setResident(resident);
+            lvItems_ItemClick();
+        });
         tellMainWindow();
     });
 }
@@ -348,14 +357,10 @@ void frmCallPoints::itemRenamed(QTreeWidgetItem* row, int column) {
         }
         const QString oldName = renamed->DisplayName();
         renamed->setDisplayName(row->text(0));
-        try {
-            CallPoints.Save();
-        } catch (const DatabaseError&) {
-            // The list shows the name the engine pages with; a later save must not store this one.
+        saveOrTakeBack([&] {
             renamed->setDisplayName(oldName);
             row->setText(0, oldName);
-            throw;
-        }
+        });
         // The stored name, cut to the column's size.
         row->setText(0, renamed->DisplayName());
         tellMainWindow();
@@ -553,6 +558,17 @@ void frmCallPoints::importCallPoints() {
                          "Import of Call Points complete: " + QString::number(counts.added) +
                              " added, " + QString::number(counts.changed) + " updated.",
                          UserPrompt::Icon::Information);
+}
+
+void frmCallPoints::saveOrTakeBack(const std::function<void()>& takeBack) {
+    try {
+        CallPoints.Save();
+    } catch (const DatabaseError&) {
+        // Each change here is saved at once: one the database refused is taken back, so that the
+        // window shows what the engine pages with and no later save stores it unasked.
+        takeBack();
+        throw;
+    }
 }
 
 void frmCallPoints::tellMainWindow() {

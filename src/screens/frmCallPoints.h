@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QSqlDatabase>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,6 +60,7 @@ private:
     void addOneCallPoint();
     void addManyCallPoints();
     void tellMainWindow();
+    void saveOrTakeBack(const std::function<void()>& takeBack);
 
     void groupTicked(QTreeWidgetItem* item);
     void personalisedTicked(bool checked);

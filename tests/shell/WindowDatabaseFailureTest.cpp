@@ -5,6 +5,7 @@
 #include "TestFile.h"
 #include "frmSettings.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -182,6 +183,11 @@ TEST_F(WindowDatabaseFailureTest, CallPointsTicksAddRemoveRenameAndImport) {
     expectOneFailureShown("The Call Point could not be renamed.");
     EXPECT_EQ(list->topLevelItem(1)->text(0), "Room 13");
 
+    auto* personalised = control<QCheckBox>(callPoints, "chkPersonalisedNotification");
+    personalised->click();
+    expectOneFailureShown("The Call Point could not be saved.");
+    EXPECT_FALSE(personalised->isChecked());
+
     prompt.yesNoAnswer = UserPrompt::Answer::Yes;
     press(callPoints, "cmdRemove");
     ASSERT_EQ(prompt.messages.size(), 1u);
@@ -189,8 +195,8 @@ TEST_F(WindowDatabaseFailureTest, CallPointsTicksAddRemoveRenameAndImport) {
     prompt.messages.clear();
     EXPECT_EQ(list->topLevelItemCount(), 2);
 
-    // Neither the call point that was not added nor the name that was not stored waits for the
-    // next save.
+    // Neither the call point that was not added nor the name and the tick that were not stored
+    // wait for the next save.
     mendWrites("CallPoints");
     press(callPoints, "cmdSave");
     EXPECT_TRUE(prompt.messages.empty()) << prompt.messageTexts().join("\n").toStdString();
