@@ -13,15 +13,7 @@ namespace {
 class AdministratorLockTest : public ShellFixture {
 protected:
     AdministratorLockTest() {
-        database.execute("INSERT INTO CallPoints (Value, DisplayValue, IsPersonalisedCallpoint, "
-                         "CurrentResident) VALUES ('0130', 'Room 12', 0, 0), ('0131', "
-                         "'Room 13', 0, 0)");
-        database.execute("INSERT INTO PagerGroup (Name, PageInterval, MaximumRepageNumber, "
-                         "Enabled, IsScheduled) VALUES ('Night staff', 600, 1, 1, 0)");
-        database.execute("INSERT INTO Pagers (Number, UserName, CapCode, PagerGroupID, Enabled) "
-                         "VALUES (7, 'Anna', '1001', 1, 1)");
-        database.execute(
-            "INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) VALUES (1, 1)");
+        addTwoRoomsPagingAnna();
         loadWindow();
     }
     ~AdministratorLockTest() override { AdministratorMode::set(false); }

@@ -19,21 +19,12 @@ namespace {
 
 const QString Refusal = QStringLiteral("the disk is full");
 
-// Room 12 (0130) and Room 13 (0131); Room 12 pages the night staff's pager, Anna's.
 class WindowDatabaseFailureTest : public ShellFixture {
 protected:
     WindowDatabaseFailureTest() {
         database.execute("INSERT INTO Residents (Firstname, Surname, RoomID) VALUES ('Mary', "
                          "'Smith', 0)");
-        database.execute("INSERT INTO CallPoints (Value, DisplayValue, IsPersonalisedCallpoint, "
-                         "CurrentResident) VALUES ('0130', 'Room 12', 0, 0), ('0131', "
-                         "'Room 13', 0, 0)");
-        database.execute("INSERT INTO PagerGroup (Name, PageInterval, MaximumRepageNumber, "
-                         "Enabled, IsScheduled) VALUES ('Night staff', 600, 1, 1, 0)");
-        database.execute("INSERT INTO Pagers (Number, UserName, CapCode, PagerGroupID, Enabled) "
-                         "VALUES (7, 'Anna', '1001', 1, 1)");
-        database.execute(
-            "INSERT INTO CallPointsPagerGroups (CallPointId, PagerGroupId) VALUES (1, 1)");
+        addTwoRoomsPagingAnna();
         loadWindow();
         // The windows' editing controls are an administrator's.
         AdministratorMode::set(true);
