@@ -83,3 +83,7 @@ QString CallLength::minutesSeconds(std::optional<qint64> seconds) {
     return QString::number(*seconds / 60) + ":" +
            QString::number(*seconds % 60).rightJustified(2, '0');
 }
+
+QString CallLength::minutesSecondsOrDash(std::optional<qint64> seconds) {
+    return seconds ? minutesSeconds(seconds) : QStringLiteral("\u2013");
+}

@@ -23,6 +23,8 @@ public:
 
     // "m:ss" (minutes without a limit, two-digit seconds); empty for none.
     static QString minutesSeconds(std::optional<qint64> seconds);
+    // The same, with a dash where there is nothing to measure, for tables and pages.
+    static QString minutesSecondsOrDash(std::optional<qint64> seconds);
 
     // A stored clock time ("yyyy-MM-dd HH:mm:ss" or another form the database gives) as the
     // clock read it; none when it is empty or unreadable.

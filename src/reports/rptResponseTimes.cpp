@@ -23,11 +23,6 @@ QString count(int value) {
     return english().toString(value);
 }
 
-// A time to cancel as "m:ss"; a dash where there is nothing to measure.
-QString timeText(const std::optional<qint64>& seconds) {
-    return seconds ? CallLength::minutesSeconds(seconds) : QStringLiteral("\u2013");
-}
-
 QString share(const ResponseFigures& figures) {
     const std::optional<double> part = figures.overTargetShare();
     if (!part)
@@ -197,10 +192,11 @@ void rptResponseTimes::summary(std::vector<ReportBand>& bands) const {
     const ResponseFigures& all = m_figures.summary;
     bands.push_back(section("lblSummaryTitle", "Summary"));
     ReportBand tiles{ReportBand::Kind::Section, 19, QColor(0xF4, 0xF4, 0xFF)};
-    const std::pair<QString, QString> figures[] = {{"Calls", count(all.calls)},
-                                                   {"Median time to cancel", timeText(all.median)},
-                                                   {"90th percentile", timeText(all.percentile90)},
-                                                   {"Longest", timeText(all.longest)}};
+    const std::pair<QString, QString> figures[] = {
+        {"Calls", count(all.calls)},
+        {"Median time to cancel", CallLength::minutesSecondsOrDash(all.median)},
+        {"90th percentile", CallLength::minutesSecondsOrDash(all.percentile90)},
+        {"Longest", CallLength::minutesSecondsOrDash(all.longest)}};
     const double tileWidth = Width / 4;
     for (size_t i = 0; i < std::size(figures); ++i) {
         const double x = tileWidth * static_cast<double>(i) + 3;
@@ -290,9 +286,10 @@ void rptResponseTimes::buckets(std::vector<ReportBand>& bands, const QString& na
             row(static_cast<int>(i),
                 {text("txt" + name, labels[static_cast<qsizetype>(i)], 0, CallsX),
                  number("txtCalls", count(bucket.calls), CallsX, MedianX - CallsX, bucket.calls),
-                 number("txtMedian", timeText(bucket.median), MedianX, Percentile90X - MedianX),
-                 number("txtPercentile90", timeText(bucket.percentile90), Percentile90X,
-                        OverTargetX - Percentile90X),
+                 number("txtMedian", CallLength::minutesSecondsOrDash(bucket.median), MedianX,
+                        Percentile90X - MedianX),
+                 number("txtPercentile90", CallLength::minutesSecondsOrDash(bucket.percentile90),
+                        Percentile90X, OverTargetX - Percentile90X),
                  number("txtOverTarget", share(bucket), OverTargetX, Width - OverTargetX)}));
     }
 }
@@ -327,10 +324,10 @@ void rptResponseTimes::callPoints(std::vector<ReportBand>& bands) const {
                  text("txtResident", point.resident, ResidentX, PointCallsX - ResidentX),
                  number("txtCalls", count(figures.calls), PointCallsX, PointMedianX - PointCallsX,
                         figures.calls),
-                 number("txtMedian", timeText(figures.median), PointMedianX,
+                 number("txtMedian", CallLength::minutesSecondsOrDash(figures.median), PointMedianX,
                         PointPercentileX - PointMedianX),
-                 number("txtPercentile90", timeText(figures.percentile90), PointPercentileX,
-                        PointOverX - PointPercentileX),
+                 number("txtPercentile90", CallLength::minutesSecondsOrDash(figures.percentile90),
+                        PointPercentileX, PointOverX - PointPercentileX),
                  number("txtOverTarget", share(figures), PointOverX, PointEscalatedX - PointOverX),
                  number("txtEscalated", count(figures.escalated), PointEscalatedX,
                         Width - PointEscalatedX, figures.escalated)}));
@@ -364,7 +361,8 @@ void rptResponseTimes::overTarget(std::vector<ReportBand>& bands) const {
                  text("txtCallPoint", call.callPointCode + " - " + call.callPoint, PointX,
                       ResidentX - PointX),
                  text("txtResident", call.resident, ResidentX, LengthX - ResidentX),
-                 number("txtLength", timeText(call.seconds), LengthX, GroupsX - LengthX),
+                 number("txtLength", CallLength::minutesSecondsOrDash(call.seconds), LengthX,
+                        GroupsX - LengthX),
                  text("txtGroups", call.groups.join(", "), GroupsX + 2, Width - GroupsX - 2)}));
     }
 }

@@ -70,10 +70,6 @@ QString card(const WebSnapshot::Call& call) {
     return html;
 }
 
-QString timeText(const std::optional<qint64>& seconds) {
-    return seconds ? CallLength::minutesSeconds(seconds) : QStringLiteral("\u2013");
-}
-
 QString overTargetText(const ResponseFigures& figures) {
     const std::optional<double> share = figures.overTargetShare();
     if (!share)
@@ -90,14 +86,15 @@ QString figureTiles(const ResponseFigures& figures, qint64 targetSeconds) {
         QString value;
         bool warns = false;
     };
-    const Tile tiles[] = {{"Calls", QString::number(figures.calls)},
-                          {"Still open", QString::number(figures.open)},
-                          {"Median time to cancel", timeText(figures.median)},
-                          {"90th percentile", timeText(figures.percentile90)},
-                          {"Longest", timeText(figures.longest)},
-                          {"Over the target of " + CallLength::minutesSeconds(targetSeconds),
-                           overTargetText(figures), figures.overTarget > 0},
-                          {"Escalated", QString::number(figures.escalated)}};
+    const Tile tiles[] = {
+        {"Calls", QString::number(figures.calls)},
+        {"Still open", QString::number(figures.open)},
+        {"Median time to cancel", CallLength::minutesSecondsOrDash(figures.median)},
+        {"90th percentile", CallLength::minutesSecondsOrDash(figures.percentile90)},
+        {"Longest", CallLength::minutesSecondsOrDash(figures.longest)},
+        {"Over the target of " + CallLength::minutesSeconds(targetSeconds), overTargetText(figures),
+         figures.overTarget > 0},
+        {"Escalated", QString::number(figures.escalated)}};
     QString html = "<dl class=\"figures\">";
     for (const Tile& tile : tiles)
         html += QStringLiteral("<div%1><dt>%2</dt><dd>%3</dd></div>")
@@ -128,8 +125,8 @@ QString overTargetTable(const std::vector<ResponseCall>& calls, bool withDate) {
             html += "<td>" + esc(english().toString(call.date, "ddd d MMM")) + "</td>";
         html += "<td>" + call.time.toString("HH:mm:ss") + "</td><td>" +
                 esc(call.callPointCode + " - " + call.callPoint) + "</td><td>" +
-                esc(call.resident) + "</td><td>" + timeText(call.seconds) + "</td><td>" +
-                esc(call.groups.join(", ")) + "</td></tr>";
+                esc(call.resident) + "</td><td>" + CallLength::minutesSecondsOrDash(call.seconds) +
+                "</td><td>" + esc(call.groups.join(", ")) + "</td></tr>";
     }
     html += "</tbody></table></div>";
     if (calls.size() > MaxOverTargetRows)
