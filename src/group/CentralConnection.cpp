@@ -144,6 +144,18 @@ QString message(const QSqlError& error) {
     return text.isEmpty() ? error.text().trimmed() : text;
 }
 
+QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DatabaseError(message(query.lastError()));
+    for (const QVariant& value : params)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DatabaseError(message(query.lastError()));
+    return query;
+}
+
 QString cause(const QString& serverMessage) {
     const QString text = serverMessage.toLower();
     const std::pair<const char*, const char*> causes[] = {

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 
 struct GroupSettings;
@@ -34,5 +35,9 @@ QString cause(const QString& serverMessage);
 
 // The driver's text of a failure: the server's message without Qt's wrapping.
 QString message(const QSqlError& error);
+
+// Runs one statement with its values bound, read forward only; throws DatabaseError with the
+// server's message when it cannot be prepared or run.
+QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
 
 } // namespace CentralConnection

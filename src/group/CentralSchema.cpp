@@ -93,13 +93,7 @@ void run(const QSqlDatabase& db, const QString& sql) {
 }
 
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {}) {
-    QSqlQuery query(db);
-    if (!query.prepare(sql))
-        throw DatabaseError(CentralConnection::message(query.lastError()));
-    for (const QVariant& value : params)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DatabaseError(CentralConnection::message(query.lastError()));
+    QSqlQuery query = CentralConnection::run(db, sql, params);
     return query.next() ? query.value(0) : QVariant();
 }
 

@@ -364,13 +364,7 @@ void GroupCopier::upsert(const QString& table, const QStringList& keys, const Ro
 }
 
 std::vector<qint64> GroupCopier::centralKeys(const QString& sql) const {
-    QSqlQuery query(m_central);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DatabaseError(CentralConnection::message(query.lastError()));
-    query.addBindValue(m_settings.homeId);
-    if (!query.exec())
-        throw DatabaseError(CentralConnection::message(query.lastError()));
+    QSqlQuery query = CentralConnection::run(m_central, sql, {m_settings.homeId});
     std::vector<qint64> keys;
     while (query.next())
         keys.push_back(query.value(0).toLongLong());
@@ -378,11 +372,5 @@ std::vector<qint64> GroupCopier::centralKeys(const QString& sql) const {
 }
 
 void GroupCopier::centralExec(const QString& sql, const QVariantList& params) const {
-    QSqlQuery query(m_central);
-    if (!query.prepare(sql))
-        throw DatabaseError(CentralConnection::message(query.lastError()));
-    for (const QVariant& value : params)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DatabaseError(CentralConnection::message(query.lastError()));
+    CentralConnection::run(m_central, sql, params);
 }
