@@ -2,6 +2,7 @@
 
 #include "AdministratorPassword.h"
 #include "MainWindowLink.h"
+#include "NewPasswordPrompt.h"
 #include "UserPrompt.h"
 #include "clsSettings.h"
 #include "ui_WebSettingsPage.h"
@@ -107,19 +108,11 @@ void WebSettingsPage::chooseFile(QLineEdit* field, const QString& title) {
 }
 
 void WebSettingsPage::setPassword() {
-    const QString password = m_services.prompt.inputPassword(
-        PasswordTitle, QStringLiteral("Enter the new viewing password"));
-    if (password.trimmed().isEmpty())
+    const std::optional<QString> typed =
+        askNewPassword(m_services.prompt, PasswordTitle, QStringLiteral("viewing"));
+    if (!typed)
         return;
-    const QString confirmed = m_services.prompt.inputPassword(
-        PasswordTitle, QStringLiteral("Enter the new viewing password again"));
-    if (confirmed != password) {
-        m_services.prompt.message(
-            PasswordTitle,
-            QStringLiteral("The passwords did not match. Please reenter the password."),
-            UserPrompt::Icon::Information);
-        return;
-    }
+    const QString password = *typed;
     ui->cmdWebPassword->setEnabled(false);
     ui->lblWebPassword->setText(QStringLiteral("Storing the viewing password..."));
     QPointer<WebSettingsPage> page(this);

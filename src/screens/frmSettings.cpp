@@ -4,6 +4,7 @@
 #include "FormatString.h"
 #include "GroupSettingsPage.h"
 #include "MainWindowLink.h"
+#include "NewPasswordPrompt.h"
 #include "PagerMacroEditor.h"
 #include "PagerProtocolSettings.h"
 #include "PasswordKeyDerivation.h"
@@ -345,23 +346,12 @@ void frmSettings::changePassword() {
                 return;
             }
         }
-        const QString password = m_services.prompt.inputPassword(
-            PasswordTitle, QStringLiteral("Enter the new Administrator password"));
-        if (password.trimmed().isEmpty())
+        const std::optional<QString> password =
+            askNewPassword(m_services.prompt, PasswordTitle, QStringLiteral("Administrator"));
+        if (!password)
             return;
-        const QString confirmed = m_services.prompt.inputPassword(
-            PasswordTitle, QStringLiteral("Enter the new Administrator password again"));
-        if (confirmed.isEmpty())
-            return;
-        if (confirmed != password) {
-            m_services.prompt.message(
-                PasswordTitle,
-                QStringLiteral("The passwords did not match. Please reenter the password."),
-                UserPrompt::Icon::Information);
-            return;
-        }
         stored.SelectedItem().setAdministratorPassword(
-            PasswordKeyDerivation::hashed(this, password));
+            PasswordKeyDerivation::hashed(this, *password));
         stored.Save();
         m_services.prompt.message(PasswordTitle,
                                   QStringLiteral("The Administrator password has been changed."),
