@@ -9,7 +9,7 @@ namespace {
 // Late enough to be seen, well inside every protocol's time-out.
 constexpr int LateAnswerMs = 1500;
 // Longer than a log-on or a select gives up after, so the program sees the silence.
-constexpr int HangUpMs = 8000;
+constexpr int HangUpMs = 15000;
 } // namespace
 
 QStringList TransmitterSimulatorFactory::protocols() {

@@ -42,10 +42,18 @@ public:
         while (!deadline.hasExpired()) {
             if (!debugLines.filter(text).isEmpty())
                 return true;
-            link.SendNextQueuedPage(false, 8);
-            QTest::qWait(100);
+            step();
         }
         return false;
+    }
+    void runFor(int ms) {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired())
+            step();
+    }
+    void step() {
+        link.SendNextQueuedPage(false, 8);
+        QTest::qWait(100);
     }
 
     QTemporaryDir dir;
@@ -86,11 +94,16 @@ TEST(TransmitterOnTheLine, TapTransmitterThatHangsUpIsReportedAndPagingGoesOnWhe
     TransmitterOnTheLine tap(PagerProtocolChoice::Tap, {"tap", "--misbehave", "hang-up"});
     tap.link.SendToPagerUnit("1", "before", QString());
     EXPECT_FALSE(tap.runUntilPrinted("TAP 1: before").isEmpty());
+    // The next page waits until the link has read the hang-up; queued before it, the page goes
+    // out as a block into the hang-up and is reported as disconnected instead.
+    EXPECT_FALSE(tap.runUntilPrinted("hung up").isEmpty());
+    tap.runFor(1000);
     tap.link.SendToPagerUnit("2", "during", QString());
     // The log-on's three carriage returns, two seconds apart, take six to eight seconds of real
-    // time; a loaded machine adds to that, and only a page that never comes out is a fault.
+    // time, well inside the transmitter's fifteen silent seconds even on a loaded machine.
     EXPECT_TRUE(tap.runUntilLogged("not sent (no answer from the transmitter)", 25000));
     EXPECT_FALSE(tap.link.TransmitterAnswering());
+    EXPECT_FALSE(tap.runUntilPrinted("answering again", 25000).isEmpty());
     tap.link.SendToPagerUnit("3", "after", QString());
     EXPECT_FALSE(tap.runUntilPrinted("TAP 3: after", 25000).isEmpty());
     EXPECT_TRUE(tap.link.TransmitterAnswering());

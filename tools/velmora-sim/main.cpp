@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("misbehave"),
          QStringLiteral("TAP or ESPA transmitter misbehaviour, repeatable: nak (every other "
                         "block), late (answers 1.5 s late), garbage (noise before answers), "
-                        "hang-up (after the first page, silent for 8 s)."),
+                        "hang-up (after the first page, silent for 15 s)."),
          QStringLiteral("WHAT")},
     });
     parser.addExitStatus(0, QStringLiteral("Ended by SIGINT or SIGTERM, at the end of standard "
