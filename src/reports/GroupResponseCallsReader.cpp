@@ -11,21 +11,18 @@
 
 namespace {
 
+const QString failure = QStringLiteral("The group's response times could not be read: ");
+
 [[noreturn]] void fail(const QSqlQuery& query) {
-    throw DatabaseError("The group's response times could not be read: " +
-                        CentralConnection::message(query.lastError()));
+    throw DatabaseError(failure + CentralConnection::message(query.lastError()));
 }
 
 QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        fail(query);
-    for (const QVariant& value : params)
-        query.addBindValue(value);
-    if (!query.exec())
-        fail(query);
-    return query;
+    try {
+        return CentralConnection::run(db, sql, params);
+    } catch (const DatabaseError& error) {
+        throw DatabaseError(failure + error.message());
+    }
 }
 
 struct Resident {
