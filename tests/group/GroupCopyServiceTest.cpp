@@ -78,22 +78,35 @@ TEST_F(GroupCopyServiceTest, AnOutageDuringAStreamOfCallsLosesNothingAndDoublesN
                  "CallEnd IS NULL");
     home.execute("UPDATE CallTransactionPagers SET PageState = 1");
 
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return service.status().isUpToDate() && copiedCalls() == loggedCalls(); }, 15000))
-        << service.status().text().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return centralScalar("SELECT count(*) FROM calls WHERE call_end IS NULL").toInt() +
-                       centralScalar("SELECT count(*) FROM pages WHERE page_state = 0").toInt() ==
-                   0;
-        },
-        10000))
-        << "the rows closed at the home are closed in the copy";
-    EXPECT_EQ(centralScalar("SELECT count(*) FROM pages").toInt(),
-              home.scalar("SELECT count(*) FROM CallTransactionPagers").toInt());
-    EXPECT_EQ(GroupCopyMark::read(home.db()).lastTransId,
-              home.scalar("SELECT max(TransID) FROM CallTransactions").toLongLong());
-    EXPECT_EQ(service.status().text(), "Group: up to date");
+    // The copy commits a batch on its own thread before the mark and the status reach this one,
+    // so the figures are waited for together, not read once.
+    struct Figures {
+        QString status;
+        int copiedCalls, loggedCalls, copiedPages, loggedPages, openOrWaiting;
+        qint64 mark, lastCall;
+        bool settled() const {
+            return status == "Group: up to date" && copiedCalls == loggedCalls &&
+                   copiedPages == loggedPages && openOrWaiting == 0 && mark == lastCall;
+        }
+    };
+    const auto figures = [&] {
+        return Figures{service.status().text(),
+                       copiedCalls(),
+                       loggedCalls(),
+                       centralScalar("SELECT count(*) FROM pages").toInt(),
+                       home.scalar("SELECT count(*) FROM CallTransactionPagers").toInt(),
+                       centralScalar("SELECT count(*) FROM calls WHERE call_end IS NULL").toInt() +
+                           centralScalar("SELECT count(*) FROM pages WHERE page_state = 0").toInt(),
+                       GroupCopyMark::read(home.db()).lastTransId,
+                       home.scalar("SELECT max(TransID) FROM CallTransactions").toLongLong()};
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return figures().settled(); }, 20000));
+    const Figures last = figures();
+    EXPECT_EQ(last.status, "Group: up to date");
+    EXPECT_EQ(last.copiedCalls, last.loggedCalls);
+    EXPECT_EQ(last.copiedPages, last.loggedPages);
+    EXPECT_EQ(last.openOrWaiting, 0) << "the rows closed at the home are closed in the copy";
+    EXPECT_EQ(last.mark, last.lastCall);
     EXPECT_TRUE(debugLines.contains("Group: up to date"));
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const GroupCopyStatus& status) {
         return status.cause == "connection refused";
